@@ -1,0 +1,65 @@
+// The control a host drives: 34 methods, text arguments, a 16-bit number, a text or nothing back.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "link/terminal_link.h"
+
+namespace tkw::control {
+
+// The hidden form of the original control: ports, timers and the state shared between calls.
+using Form1 = link::TerminalLink;
+
+enum class ResultKind { number, text, none };
+using Value = std::variant<std::monostate, std::int16_t, std::string>;
+
+class UserControl1;
+using Args = std::span<const std::string>;
+using MethodBody = Value (*)(UserControl1& control, Args args);
+
+struct MethodRow {
+  std::string_view name;
+  std::int32_t dispatch_id;
+  std::span<const std::string_view> params;  // in interface order
+  ResultKind result;
+  MethodBody body;
+};
+
+inline constexpr std::int32_t first_dispatch_id = 0x60030000;
+
+// The methods in interface order; the row at position p has dispatch id first_dispatch_id + p.
+std::span<const MethodRow> method_table();
+const MethodRow* find_method(std::string_view name);
+const MethodRow* find_method(std::int32_t dispatch_id);
+
+class UserControl1 {
+ public:
+  explicit UserControl1(const link::Platform& platform) : platform_(platform) {}
+
+  // Throws unknown_method, wrong_argument_count, or whatever the method raises.
+  Value invoke(std::string_view name, Args args);
+  Value invoke(std::int32_t dispatch_id, Args args);
+
+  // The form, created on first use.
+  Form1& form1();
+  // The host's own message loop between calls: receive events and timer ticks still due.
+  void do_events();
+  platform::MessageBox& message_box() { return platform_.message_box; }
+  platform::Clock& clock() { return platform_.clock; }
+
+ private:
+  Value invoke(const MethodRow& row, Args args);
+
+  link::Platform platform_;
+  std::unique_ptr<Form1> form1_;
+};
+
+// `a7` passes of a 100 ms pause followed by processing the thread's events.
+void settle_wait(Form1& form, std::int16_t a7);
+
+}  // namespace tkw::control

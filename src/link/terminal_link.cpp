@@ -1,0 +1,160 @@
+#include "link/terminal_link.h"
+
+#include <array>
+#include <limits>
+
+#include "platform/error.h"
+
+namespace tkw::link {
+
+namespace {
+
+constexpr int give_up_after = 6;
+
+bool is_reply_status(std::uint8_t byte) {
+  return byte == reply_accepted || byte == reply_rejected || byte == reply_completed;
+}
+
+// Runs one port's set-up steps in order; a port that opened but failed a later step is closed
+// again, so that what counts as opened is exactly what is open.
+template <typename Steps>
+bool set_up_port(platform::SerialPort& port, Steps&& steps) {
+  try {
+    steps();
+    return true;
+  } catch (const Error&) {
+    try {
+      if (port.port_open()) port.set_port_open(false);
+    } catch (const Error&) {
+      // Closing cannot fail on this port; nothing more to undo.
+    }
+    return false;
+  }
+}
+
+void close_quietly(platform::SerialPort& port) {
+  try {
+    if (port.port_open()) port.set_port_open(false);
+  } catch (const Error&) {
+    // Each port is closed under its own guard: one failure must not keep the other open.
+  }
+}
+
+}  // namespace
+
+TerminalLink::TerminalLink(const Platform& platform)
+    : clock(platform.clock),
+      message_box(platform.message_box),
+      events(platform.clock),
+      MSComm(platform.serial),
+      MSComm2(platform.serial),
+      Timer2(events.add_timer(platform::Millis(200), [this] { on_completion_poll(*this); })),
+      Timer3(events.add_timer(platform::Millis(1000), [this] { on_seconds_tick(*this); })) {
+  events.watch(MSComm2, [this] { on_slip_reader_receive(*this); });
+}
+
+std::int16_t init_com_m1cd(TerminalLink& link, std::int16_t com_port1, std::int16_t com_port3) {
+  close_quietly(link.MSComm);
+  close_quietly(link.MSComm2);
+
+  platform::SerialPort& slips = link.MSComm2;
+  const bool slips_open = set_up_port(slips, [&] {
+    slips.set_comm_port(com_port3);
+    slips.set_settings("38400,n,8,1");
+    slips.set_input_len(0);
+    slips.set_in_buffer_size(1024);
+    slips.set_out_buffer_size(512);
+    slips.set_port_open(true);
+    slips.set_s_threshold(0);
+    slips.set_r_threshold(3);
+    slips.set_in_buffer_count(0);
+    slips.set_out_buffer_count(0);
+    slips.set_input_mode(platform::InputMode::binary);
+  });
+
+  platform::SerialPort& keys = link.MSComm;
+  const bool keys_open = set_up_port(keys, [&] {
+    keys.set_comm_port(com_port1);
+    keys.set_settings("9600,n,8,1");
+    keys.set_input_len(0);
+    keys.set_in_buffer_size(1024);
+    keys.set_out_buffer_size(512);
+    keys.set_port_open(true);
+    keys.set_s_threshold(0);
+    keys.set_r_threshold(1);
+    keys.set_in_buffer_count(0);
+    keys.set_out_buffer_count(0);
+  });
+
+  return static_cast<std::int16_t>((slips_open ? 1 : 0) + (keys_open ? 2 : 0));
+}
+
+std::optional<std::uint8_t> take_slip_reply(platform::SerialPort& port) {
+  while (true) {
+    const std::span<const std::uint8_t> waiting = port.peek_input();
+    const bool bad_start = (waiting.size() >= 1 && waiting[0] != reply_marker) ||
+                           (waiting.size() >= 2 && !is_reply_status(waiting[1])) ||
+                           (waiting.size() >= 3 && waiting[2] != reply_marker);
+    if (bad_start) {
+      port.consume_input(1);
+      continue;
+    }
+    if (waiting.size() < 3) return std::nullopt;
+    const std::uint8_t status = waiting[1];
+    port.consume_input(3);
+    return status;
+  }
+}
+
+void on_slip_reader_receive(TerminalLink& link) {
+  WorkingState& s = link.state;
+  if (s.reply_received) return;
+  const std::optional<std::uint8_t> status = take_slip_reply(link.MSComm2);
+  if (status == reply_accepted) {
+    s.reply_poll_count = 0;
+    s.slip_accepted = true;
+    s.reply_received = true;
+    s.slip_done = false;
+    link.Timer2.set_enabled(true);
+  } else if (status == reply_rejected) {
+    s.slip_accepted = false;
+    s.reply_received = true;
+  }
+}
+
+void on_completion_poll(TerminalLink& link) {
+  WorkingState& s = link.state;
+  if (!link.MSComm2.port_open()) {
+    // A failed re-initialisation closed the reader: nothing can complete any more.
+    link.Timer2.set_enabled(false);
+    return;
+  }
+  while (const std::optional<std::uint8_t> status = take_slip_reply(link.MSComm2)) {
+    if (*status == reply_completed) {
+      s.reply_poll_count = 0;
+      s.slip_done = true;
+      link.Timer2.set_enabled(false);
+      return;
+    }
+    s.reply_poll_count += 1;
+    if (s.reply_poll_count >= give_up_after) {
+      try {
+        anjian_enter_dll(link.keypad(), s.slip_key_delay);
+      } catch (const Error&) {
+        // The keypad port is gone; the poll still gives up.
+      }
+      link.clock.sleep_for(platform::Millis(100));
+      s.slip_done = false;
+      link.Timer2.set_enabled(false);
+      return;
+    }
+  }
+}
+
+void on_seconds_tick(TerminalLink& link) {
+  if (link.state.elapsed_seconds < std::numeric_limits<std::int32_t>::max()) {
+    link.state.elapsed_seconds += 1;
+  }
+}
+
+}  // namespace tkw::link

@@ -1,0 +1,27 @@
+// Real serial ports through termios.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/serial_port.h"
+
+namespace tkw::platform {
+
+// Opens port n as the device named by the override for n, else $TKW_PORT_<n>, else /dev/ttyS<n-1>.
+// A device that another user holds (another process, or another port of this one) fails to open
+// with port_in_use, also for root.
+class PosixSerialBackend final : public SerialBackend {
+ public:
+  explicit PosixSerialBackend(std::map<std::int16_t, std::string> overrides = {})
+      : overrides_(std::move(overrides)) {}
+  std::unique_ptr<SerialDevice> open(std::int16_t port, const LineSettings& settings) override;
+  std::string device_path(std::int16_t port) const;
+
+ private:
+  std::map<std::int16_t, std::string> overrides_;
+};
+
+}  // namespace tkw::platform

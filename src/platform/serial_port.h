@@ -1,0 +1,113 @@
+// The serial port as the component uses it: the property set of a serial-port control (port number,
+// settings text, buffer sizes, thresholds, input mode) over a device opened through a backend. The
+// behaviour of the properties lives here once; a backend only opens, writes and reads a line, so
+// the real ports, the test fakes and the simulated terminal share every rule of this class.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tkw::platform {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// "9600,n,8,1": baud, parity (n, e, o, m, s), data bits (4 to 8), stop bits (1, 1.5, 2).
+struct LineSettings {
+  int baud = 9600;
+  char parity = 'n';
+  int data_bits = 8;
+  std::string stop_bits = "1";
+
+  // Throws port_invalid for a text that is no such setting.
+  static LineSettings parse(std::string_view text);
+};
+
+// One open line. Reads never block.
+class SerialDevice {
+ public:
+  virtual ~SerialDevice() = default;
+  virtual void configure(const LineSettings& settings) = 0;
+  // Puts every byte on the line, in order, as one write; throws port_io when it cannot.
+  virtual void write(std::span<const std::uint8_t> bytes) = 0;
+  // Moves up to into.size() waiting bytes into `into`; returns how many (0 when none wait).
+  virtual std::size_t read(std::span<std::uint8_t> into) = 0;
+  virtual void discard_input() = 0;
+  virtual void discard_output() = 0;
+};
+
+// Opens the device behind a port number. Throws port_invalid (no such port) or port_in_use.
+class SerialBackend {
+ public:
+  virtual ~SerialBackend() = default;
+  virtual std::unique_ptr<SerialDevice> open(std::int16_t port, const LineSettings& settings) = 0;
+};
+
+enum class InputMode { text = 0, binary = 1 };
+
+class SerialPort {
+ public:
+  explicit SerialPort(SerialBackend& backend) : backend_(&backend) {}
+  SerialPort(const SerialPort&) = delete;
+  SerialPort& operator=(const SerialPort&) = delete;
+
+  // Properties that need the port closed throw port_already_open while it is open.
+  void set_comm_port(std::int16_t port);
+  std::int16_t comm_port() const { return comm_port_; }
+  void set_settings(std::string_view text);
+  const std::string& settings() const { return settings_text_; }
+  void set_input_len(int length);
+  int input_len() const { return input_len_; }
+  void set_in_buffer_size(int size);
+  int in_buffer_size() const { return in_buffer_size_; }
+  void set_out_buffer_size(int size);
+  int out_buffer_size() const { return out_buffer_size_; }
+  void set_port_open(bool open);
+  bool port_open() const { return device_ != nullptr; }
+  void set_s_threshold(int threshold);
+  int s_threshold() const { return s_threshold_; }
+  void set_r_threshold(int threshold);
+  int r_threshold() const { return r_threshold_; }
+  void set_input_mode(InputMode mode) { input_mode_ = mode; }
+  InputMode input_mode() const { return input_mode_; }
+
+  // Only 0 can be set: it drops every waiting byte (the input count) or every unsent byte.
+  void set_in_buffer_count(int count);
+  void set_out_buffer_count(int count);
+  // Bytes waiting to be read, after taking in what the device holds, up to the input buffer size.
+  std::size_t in_buffer_count();
+
+  // One write of all the bytes; throws port_not_open when closed, port_io when the output buffer
+  // cannot take them or the device fails.
+  void output(std::span<const std::uint8_t> bytes);
+  // Every waiting byte (at most the input length when that is above 0).
+  Bytes input();
+  // The waiting bytes without taking them, and taking the first `count` of them: for readers that
+  // take whole frames and leave the rest waiting.
+  std::span<const std::uint8_t> peek_input();
+  void consume_input(std::size_t count);
+
+ private:
+  void require_closed() const;
+  void require_open() const;
+  void pump();
+
+  SerialBackend* backend_;
+  std::unique_ptr<SerialDevice> device_;
+  std::int16_t comm_port_ = 1;
+  std::string settings_text_ = "9600,n,8,1";
+  LineSettings settings_;
+  int input_len_ = 0;
+  int in_buffer_size_ = 1024;
+  int out_buffer_size_ = 512;
+  int s_threshold_ = 0;
+  int r_threshold_ = 0;
+  InputMode input_mode_ = InputMode::text;
+  Bytes received_;
+};
+
+}  // namespace tkw::platform

@@ -1,0 +1,79 @@
+#include "support/fake_serial.h"
+
+#include <algorithm>
+
+#include "platform/error.h"
+
+namespace tkw::testing {
+
+class FakeDevice final : public platform::SerialDevice {
+ public:
+  FakeDevice(FakeWire& wire, platform::Clock& clock) : wire_(wire), clock_(clock) {
+    wire_.open = true;
+  }
+  ~FakeDevice() override { wire_.open = false; }
+
+  void configure(const platform::LineSettings& settings) override { wire_.settings = settings; }
+
+  void write(std::span<const std::uint8_t> bytes) override {
+    if (wire_.fail_writes) throw Error(ErrorKind::port_io, "write failed");
+    wire_.writes_.push_back({clock_.now(), Bytes(bytes.begin(), bytes.end())});
+    if (wire_.on_write) wire_.on_write(wire_.writes_.back().bytes);
+  }
+
+  std::size_t read(std::span<std::uint8_t> into) override {
+    std::size_t got = 0;
+    auto& arrivals = wire_.arrivals_;
+    while (got < into.size() && !arrivals.empty() && arrivals.begin()->first <= clock_.now()) {
+      Bytes& front = arrivals.begin()->second;
+      const std::size_t n = std::min(front.size(), into.size() - got);
+      std::copy_n(front.begin(), n, into.begin() + static_cast<std::ptrdiff_t>(got));
+      front.erase(front.begin(), front.begin() + static_cast<std::ptrdiff_t>(n));
+      got += n;
+      if (front.empty()) arrivals.erase(arrivals.begin());
+    }
+    return got;
+  }
+
+  void discard_input() override {
+    ++wire_.input_discards;
+    auto& arrivals = wire_.arrivals_;
+    arrivals.erase(arrivals.begin(), arrivals.upper_bound(clock_.now()));
+  }
+
+  void discard_output() override { ++wire_.output_discards; }
+
+ private:
+  FakeWire& wire_;
+  platform::Clock& clock_;
+};
+
+void FakeWire::arrive(Bytes bytes, Duration at) {
+  arrivals_.emplace(at, std::move(bytes));
+}
+
+Bytes FakeWire::written() const {
+  Bytes all;
+  for (const Write& w : writes_)
+    all.insert(all.end(), w.bytes.begin(), w.bytes.end());
+  return all;
+}
+
+FakeWire& FakeSerialBackend::wire(std::int16_t port) {
+  auto& slot = wires_[port];
+  if (!slot) slot = std::make_unique<FakeWire>(clock_);
+  return *slot;
+}
+
+std::unique_ptr<platform::SerialDevice> FakeSerialBackend::open(
+    std::int16_t port, const platform::LineSettings& settings) {
+  if (missing.count(port)) {
+    throw Error(ErrorKind::port_invalid, "no port " + std::to_string(port));
+  }
+  FakeWire& w = wire(port);
+  if (w.open) throw Error(ErrorKind::port_in_use, "port " + std::to_string(port) + " is in use");
+  w.settings = settings;
+  return std::make_unique<FakeDevice>(w, clock_);
+}
+
+}  // namespace tkw::testing

@@ -1,0 +1,70 @@
+// In-memory serial lines on the virtual clock: every write is recorded with its time, and bytes
+// scripted to arrive at a time become readable once the clock has reached it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/serial_port.h"
+
+namespace tkw::testing {
+
+using platform::Bytes;
+using platform::Duration;
+
+// The far side of one port: what the component wrote, and what it will read.
+class FakeWire {
+ public:
+  struct Write {
+    Duration at;
+    Bytes bytes;
+  };
+
+  explicit FakeWire(platform::Clock& clock) : clock_(clock) {}
+
+  // Bytes that become readable once the clock reaches `at`.
+  void arrive(Bytes bytes, Duration at);
+  void arrive_now(Bytes bytes) { arrive(std::move(bytes), clock_.now()); }
+
+  const std::vector<Write>& writes() const { return writes_; }
+  // Every byte written, in order.
+  Bytes written() const;
+  void clear_writes() { writes_.clear(); }
+
+  bool open = false;
+  bool fail_writes = false;  // the next writes throw port_io
+  platform::LineSettings settings;
+  int input_discards = 0;
+  int output_discards = 0;
+  // Called after each recorded write: a scripted peer answers here.
+  std::function<void(const Bytes&)> on_write;
+
+ private:
+  friend class FakeDevice;
+  platform::Clock& clock_;
+  std::vector<Write> writes_;
+  std::multimap<Duration, Bytes> arrivals_;
+};
+
+class FakeSerialBackend final : public platform::SerialBackend {
+ public:
+  explicit FakeSerialBackend(platform::Clock& clock) : clock_(clock) {}
+
+  std::unique_ptr<platform::SerialDevice> open(std::int16_t port,
+                                               const platform::LineSettings& settings) override;
+  // The wire of a port number, created on first use.
+  FakeWire& wire(std::int16_t port);
+  // Ports that do not exist fail to open with port_invalid.
+  std::set<std::int16_t> missing;
+
+ private:
+  platform::Clock& clock_;
+  std::map<std::int16_t, std::unique_ptr<FakeWire>> wires_;
+};
+
+}  // namespace tkw::testing

@@ -1,0 +1,164 @@
+#include "link/keys.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/error.h"
+#include "support/rig.h"
+
+namespace tkw::testing {
+namespace {
+
+struct KeysTest : ::testing::Test {
+  KeysTest() { rig.open_ports(); }
+  link::Keypad keypad() { return rig.control.form1().keypad(); }
+  Rig rig;
+};
+
+TEST_F(KeysTest, EveryPrimitivePressesItsKeyWithItsFrame) {
+  const struct {
+    void (*primitive)(const link::Keypad&, std::int16_t);
+    std::vector<std::uint8_t> bytes;
+  } rows[] = {
+      {link::anjian_xing, {0x01, 0x2B, 0x01}},
+      {link::anjian_f1_dll, {0x02, 0x2B, 0x02}},
+      {link::anjian_f2_dll, {0x03, 0x2B, 0x03}},
+      {link::anjian_f5_dll, {0x06, 0x2B, 0x06}},
+      {link::anjian_f9_dll, {0x0A, 0x2B, 0x0A}},
+      {link::anjian_f11_dll, {0x0C, 0x2B, 0x0C}},
+      {link::anjian_esc_dll, {0x0E, 0x2B, 0x0E}},
+      {link::anjian_backspace_dll, {0x15, 0x2B, 0x15}},
+      {link::anjian_enter_dll, {0x16, 0x2B, 0x16}},
+      {link::anjian_jiahao_dll, {0x1C, 0x2B, 0x1C}},
+      {link::anjian_jianhao_dll, {0x2E, 0x2B, 0x2E}},
+      {link::anjian_xiaoshudian, {0x2F, 0x2B, 0x2F}},
+      {link::anjian_shang_dll, {0x60, 0x17, 0x60, 0x2B, 0x17}},
+      {link::anjian_xia_dll, {0x60, 0x18, 0x60, 0x2B, 0x18}},
+      {link::anjian_you_dll, {0x60, 0x1A, 0x60, 0x2B, 0x1A}},
+  };
+  FakeWire& wire = rig.serial.wire(keypad_port);
+  for (const auto& row : rows) {
+    wire.clear_writes();
+    row.primitive(keypad(), 10);
+    EXPECT_EQ(wire.written(), row.bytes);
+    EXPECT_EQ(wire.writes().size(), row.bytes.size()) << "one write a byte";
+  }
+}
+
+TEST_F(KeysTest, ArrowPausesItsExtraDelayOnTopAfterAllFiveBytes) {
+  link::anjian_you_dll(keypad(), 10);
+  EXPECT_EQ(rig.keypad.strokes(), (std::vector<Stroke>{{"Right", 60}}));
+  EXPECT_TRUE(rig.keypad.well_formed());
+}
+
+TEST_F(KeysTest, GeneralTextRule) {
+  const struct {
+    std::string hao;
+    std::vector<std::string> keys;
+  } rows[] = {
+      {"12a", {"1", "2", "a"}},
+      {"A|- C", {}},
+      {"", {}},
+      {"EFGefg", {"e", "f", "g", "e", "f", "g"}},
+      {"abcd", {"a", "b", "c", "d"}},
+      {"*.", {"*", "."}},
+      {"0123456789", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+      {"h,+\xE4\xB8\xAD\xFF"
+       "9",
+       {"9"}},
+  };
+  for (const auto& row : rows) {
+    rig.keypad.clear();
+    link::anjian_dll(keypad(), row.hao, 20);
+    EXPECT_EQ(rig.keypad.keys(), row.keys) << row.hao;
+  }
+}
+
+TEST_F(KeysTest, GeneralTextPausesOnlyAfterKeys) {
+  const std::int64_t start = rig.now_ms();
+  link::anjian_dll(keypad(), "1 |2", 20);
+  EXPECT_EQ(rig.keypad.strokes(), (std::vector<Stroke>{{"1", 20}, {"2", 20}}));
+  EXPECT_EQ(rig.now_ms() - start, 40);
+}
+
+TEST_F(KeysTest, FootballTextRules) {
+  link::anjian_14fu_dll(keypad(), "3-1,0*a", 5);
+  EXPECT_EQ(rig.keypad.strokes(),
+            (std::vector<Stroke>{{"3", 5}, {"Right", 55}, {"1", 5}, {"0", 5}}));
+
+  const struct {
+    std::string hao;
+    std::vector<std::string> keys;
+  } any_nine[] = {
+      {"1234567890", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+      {"3,1,0", {"3", "Right", "1", "Right", "0"}},
+      {"12345678,9,", {"1", "2", "3", "4", "5", "6", "7", "8", "Right", "9"}},
+      {"a1", {"Right", "1"}},
+  };
+  for (const auto& row : any_nine) {
+    rig.keypad.clear();
+    link::anjian_ctzc_renjiu_dll(keypad(), row.hao, 5);
+    EXPECT_EQ(rig.keypad.keys(), row.keys) << row.hao;
+  }
+}
+
+TEST_F(KeysTest, ZeroAndNegativeDelaysDoNotPause) {
+  link::anjian_dll(keypad(), "12", 0);
+  link::anjian_dll(keypad(), "3", -5);
+  EXPECT_EQ(rig.keypad.strokes(), (std::vector<Stroke>{{"1", 0}, {"2", 0}, {"3", 0}}));
+}
+
+TEST_F(KeysTest, OverlongTextFailsBeforeAnyKey) {
+  const std::string at_limit(32767, '1');
+  const std::string beyond(32768, '1');
+  EXPECT_THROW(
+      {
+        try {
+          link::anjian_dll(keypad(), beyond, 0);
+        } catch (const Error& e) {
+          EXPECT_EQ(e.kind(), ErrorKind::overflow);
+          throw;
+        }
+      },
+      Error);
+  EXPECT_TRUE(rig.keypad.keys().empty());
+  link::anjian_dll(keypad(), at_limit, 0);
+  EXPECT_EQ(rig.keypad.keys().size(), 32767u);
+}
+
+TEST_F(KeysTest, ArrowPauseOverflowFailsBeforeItsFirstByte) {
+  EXPECT_THROW(link::anjian_you_dll(keypad(), 32767), Error);
+  EXPECT_TRUE(rig.serial.wire(keypad_port).writes().empty());
+  link::anjian_you_dll(keypad(), 32717);
+  EXPECT_EQ(rig.keypad.strokes(), (std::vector<Stroke>{{"Right", 32767}}));
+}
+
+TEST_F(KeysTest, WriteFailureEndsAtTheFailingByte) {
+  rig.control.form1().MSComm.set_port_open(false);
+  EXPECT_THROW(link::anjian_enter_dll(keypad(), 1), Error);
+}
+
+TEST(KeyFrameDecoder, FlagsFramesThatDoNotFollowTheProtocol) {
+  const struct {
+    std::vector<std::uint8_t> bytes;
+    bool malformed;
+  } rows[] = {
+      {{0x16, 0x2B, 0x16}, false},
+      {{0x16, 0x2B, 0x17}, true},
+      {{0x16, 0x16}, true},
+      {{0x30}, true},
+      {{0x60, 0x1A, 0x60, 0x2B, 0x1A}, false},
+      {{0x60, 0x16}, true},
+      {{0x60, 0x1A, 0x60, 0x2B, 0x18}, true},
+  };
+  for (const auto& row : rows) {
+    link::KeyFrameDecoder decoder;
+    bool malformed = false;
+    for (std::uint8_t b : row.bytes) {
+      if (auto d = decoder.push(b)) malformed = malformed || d->malformed;
+    }
+    EXPECT_EQ(malformed, row.malformed);
+  }
+}
+
+}  // namespace
+}  // namespace tkw::testing
