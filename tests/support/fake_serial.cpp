@@ -36,12 +36,16 @@ class FakeDevice final : public platform::SerialDevice {
   }
 
   void discard_input() override {
+    if (wire_.fail_discards) throw Error(ErrorKind::port_io, "discard failed");
     ++wire_.input_discards;
     auto& arrivals = wire_.arrivals_;
     arrivals.erase(arrivals.begin(), arrivals.upper_bound(clock_.now()));
   }
 
-  void discard_output() override { ++wire_.output_discards; }
+  void discard_output() override {
+    if (wire_.fail_discards) throw Error(ErrorKind::port_io, "discard failed");
+    ++wire_.output_discards;
+  }
 
  private:
   FakeWire& wire_;
@@ -73,6 +77,7 @@ std::unique_ptr<platform::SerialDevice> FakeSerialBackend::open(
   FakeWire& w = wire(port);
   if (w.open) throw Error(ErrorKind::port_in_use, "port " + std::to_string(port) + " is in use");
   w.settings = settings;
+  opened.push_back(port);
   return std::make_unique<FakeDevice>(w, clock_);
 }
 

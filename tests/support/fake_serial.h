@@ -37,7 +37,8 @@ class FakeWire {
   void clear_writes() { writes_.clear(); }
 
   bool open = false;
-  bool fail_writes = false;  // the next writes throw port_io
+  bool fail_writes = false;    // the next writes throw port_io
+  bool fail_discards = false;  // clearing either buffer throws port_io
   platform::LineSettings settings;
   int input_discards = 0;
   int output_discards = 0;
@@ -61,6 +62,8 @@ class FakeSerialBackend final : public platform::SerialBackend {
   FakeWire& wire(std::int16_t port);
   // Ports that do not exist fail to open with port_invalid.
   std::set<std::int16_t> missing;
+  // Every port number opened, in order.
+  std::vector<std::int16_t> opened;
 
  private:
   platform::Clock& clock_;

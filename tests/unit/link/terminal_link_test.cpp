@@ -1,0 +1,230 @@
+#include "link/terminal_link.h"
+
+#include <gtest/gtest.h>
+
+#include "support/rig.h"
+
+namespace tkw::testing {
+namespace {
+
+using std::chrono::milliseconds;
+
+// --- port set-up -------------------------------------------------------------------------------
+
+TEST(PortSetUp, StatusForEveryOutcome) {
+  const struct {
+    std::set<std::int16_t> missing;
+    std::int16_t keypad, reader;
+    std::int16_t status;
+  } rows[] = {
+      {{}, 3, 4, 3},     {{4}, 3, 4, 2}, {{3}, 3, 4, 1},
+      {{3, 4}, 3, 4, 0}, {{}, 5, 5, 1},  // the reader opens first; the keypad finds its port in use
+      {{}, 0, 4, 1},                     // port 0 is no port
+      {{}, 3, -1, 2},
+  };
+  for (const auto& row : rows) {
+    Rig rig;
+    rig.serial.missing = row.missing;
+    link::TerminalLink& form = rig.control.form1();
+    EXPECT_EQ(link::init_com_m1cd(form, row.keypad, row.reader), row.status);
+    EXPECT_EQ(form.MSComm2.port_open(), (row.status & 1) != 0);
+    EXPECT_EQ(form.MSComm.port_open(), (row.status & 2) != 0);
+  }
+}
+
+TEST(PortSetUp, ReaderPortIsSetUpFirstWithItsOwnSettings) {
+  Rig rig;
+  link::TerminalLink& form = rig.control.form1();
+  ASSERT_EQ(link::init_com_m1cd(form, 3, 4), 3);
+  EXPECT_EQ(rig.serial.opened, (std::vector<std::int16_t>{4, 3}));
+
+  const struct {
+    platform::SerialPort& port;
+    const char* settings;
+    int threshold;
+    platform::InputMode mode;
+  } rows[] = {
+      {form.MSComm2, "38400,n,8,1", 3, platform::InputMode::binary},
+      {form.MSComm, "9600,n,8,1", 1, platform::InputMode::text},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(row.port.settings(), row.settings);
+    EXPECT_EQ(row.port.r_threshold(), row.threshold);
+    EXPECT_EQ(row.port.s_threshold(), 0);
+    EXPECT_EQ(row.port.input_len(), 0);
+    EXPECT_EQ(row.port.in_buffer_size(), 1024);
+    EXPECT_EQ(row.port.out_buffer_size(), 512);
+    EXPECT_EQ(row.port.input_mode(), row.mode);
+  }
+  EXPECT_EQ(rig.serial.wire(4).input_discards, 1);
+  EXPECT_EQ(rig.serial.wire(3).output_discards, 1);
+  EXPECT_EQ(rig.serial.wire(4).settings.baud, 38400);
+}
+
+TEST(PortSetUp, SecondCallClosesBothAndOpensAgain) {
+  Rig rig;
+  link::TerminalLink& form = rig.control.form1();
+  ASSERT_EQ(link::init_com_m1cd(form, 3, 4), 3);
+  rig.serial.wire(4).arrive_now({1, 2});
+  EXPECT_EQ(link::init_com_m1cd(form, 3, 4), 3);
+  EXPECT_EQ(rig.serial.opened, (std::vector<std::int16_t>{4, 3, 4, 3}));
+  EXPECT_EQ(form.MSComm2.in_buffer_count(), 0u) << "waiting bytes are lost";
+  EXPECT_EQ(link::init_com_m1cd(form, 5, 6), 3);
+  EXPECT_FALSE(rig.serial.wire(3).open);
+  EXPECT_FALSE(rig.serial.wire(4).open);
+}
+
+TEST(PortSetUp, PortThatFailsAfterOpeningIsClosedAgain) {
+  Rig rig;
+  rig.serial.wire(4).fail_discards = true;
+  link::TerminalLink& form = rig.control.form1();
+  EXPECT_EQ(link::init_com_m1cd(form, 3, 4), 2);
+  EXPECT_FALSE(form.MSComm2.port_open());
+  EXPECT_FALSE(rig.serial.wire(4).open);
+  EXPECT_TRUE(form.MSComm.port_open());
+}
+
+// --- replies, completion poll and seconds tick ---------------------------------------------------
+
+struct Replies : ::testing::Test {
+  Replies() { rig.open_ports(); }
+  link::TerminalLink& form() { return rig.control.form1(); }
+  link::WorkingState& state() { return form().state; }
+  FakeWire& reader() { return rig.serial.wire(reader_port); }
+  // Lets `ms` of virtual time pass in 10 ms steps, processing events after each.
+  void run_events(int ms) {
+    for (int t = 0; t < ms; t += 10) {
+      rig.clock.advance(milliseconds(10));
+      form().events.do_events();
+    }
+  }
+  Rig rig;
+};
+
+TEST_F(Replies, AcceptedThenCompleted) {
+  state().slip_key_delay = 7;
+  reader().arrive_now(accepted());
+  form().events.do_events();
+  EXPECT_TRUE(state().reply_received);
+  EXPECT_TRUE(state().slip_accepted);
+  EXPECT_FALSE(state().slip_done);
+  EXPECT_TRUE(form().Timer2.enabled());
+
+  reader().arrive_now(completed());
+  run_events(200);
+  EXPECT_TRUE(state().slip_done);
+  EXPECT_EQ(state().reply_poll_count, 0);
+  EXPECT_FALSE(form().Timer2.enabled());
+  EXPECT_TRUE(rig.keypad.keys().empty());
+}
+
+TEST_F(Replies, RejectedLeavesThePollOff) {
+  reader().arrive_now(rejected());
+  form().events.do_events();
+  EXPECT_TRUE(state().reply_received);
+  EXPECT_FALSE(state().slip_accepted);
+  EXPECT_FALSE(form().Timer2.enabled());
+}
+
+TEST(ReplyFrames, AreTakenWhateverTheReadsLookLike) {
+  const struct {
+    const char* name;
+    std::vector<Bytes> arrivals;  // 30 ms apart
+    bool accepted, done;
+  } rows[] = {
+      {"accepted and completed together", {{0xAA, 0xFF, 0xAA, 0xAA, 0xDD, 0xAA}}, true, true},
+      {"accepted split in two", {{0xAA, 0xFF}, {0xAA}}, true, false},
+      {"completed split across reads", {{0xAA, 0xFF, 0xAA, 0xAA}, {0xDD, 0xAA}}, true, true},
+      {"garbage before the reply", {{0x00, 0x13, 0xAA, 0xAA, 0xFF, 0xAA}}, true, false},
+      {"unknown status is garbage", {{0xAA, 0x11, 0xAA, 0xFF, 0xAA}}, true, false},
+      {"completed alone changes nothing", {{0xAA, 0xDD, 0xAA}}, false, false},
+      {"two bytes only", {{0xAA, 0xFF}}, false, false},
+  };
+  for (const auto& row : rows) {
+    Rig rig;
+    rig.open_ports();
+    link::TerminalLink& form = rig.control.form1();
+    auto start = rig.clock.now();
+    for (std::size_t i = 0; i < row.arrivals.size(); ++i) {
+      rig.serial.wire(reader_port).arrive(row.arrivals[i], start + milliseconds(30 * i));
+    }
+    for (int t = 0; t < 600; t += 10) {
+      rig.clock.advance(milliseconds(10));
+      form.events.do_events();
+    }
+    EXPECT_EQ(form.state.slip_accepted, row.accepted) << row.name;
+    EXPECT_EQ(form.state.reply_received, row.accepted) << row.name;
+    EXPECT_EQ(form.state.slip_done, row.done) << row.name;
+  }
+}
+
+TEST_F(Replies, PollGivesUpOnTheSixthOtherReply) {
+  state().slip_key_delay = 40;
+  reader().arrive_now(accepted());
+  form().events.do_events();
+  for (int i = 0; i < 5; ++i)
+    reader().arrive_now(accepted());
+  run_events(1000);
+  EXPECT_EQ(state().reply_poll_count, 5);
+  EXPECT_TRUE(form().Timer2.enabled());
+  EXPECT_TRUE(rig.keypad.keys().empty());
+
+  reader().arrive_now(accepted());
+  const std::int64_t before = rig.now_ms();
+  rig.clock.advance(milliseconds(200));
+  form().events.do_events();
+  EXPECT_EQ(rig.now_ms() - before, 200 + 40 + 100) << "Enter's delay, then 100 ms";
+  EXPECT_EQ(rig.keypad.keys(), (std::vector<std::string>{"Enter"}));
+  EXPECT_FALSE(state().slip_done);
+  EXPECT_EQ(state().reply_poll_count, 6);
+  EXPECT_FALSE(form().Timer2.enabled());
+}
+
+TEST_F(Replies, SilenceNeverEndsThePoll) {
+  reader().arrive_now(accepted());
+  form().events.do_events();
+  run_events(60'000);
+  EXPECT_TRUE(form().Timer2.enabled());
+  EXPECT_EQ(state().reply_poll_count, 0);
+}
+
+TEST_F(Replies, ReplyWhileOneIsTakenWaitsForThePoll) {
+  reader().arrive_now(rejected());
+  form().events.do_events();
+  reader().arrive_now(accepted());
+  form().events.do_events();
+  EXPECT_FALSE(state().slip_accepted);
+  EXPECT_EQ(form().MSComm2.in_buffer_count(), 3u);
+}
+
+TEST_F(Replies, PollStopsWhenTheReaderPortIsGone) {
+  reader().arrive_now(accepted());
+  form().events.do_events();
+  rig.serial.missing = {reader_port};
+  rig.call("tkw_init", {"1", "2"});
+  run_events(400);
+  EXPECT_FALSE(form().Timer2.enabled());
+}
+
+TEST_F(Replies, SecondsTickCountsOnlyWhileOn) {
+  run_events(3000);
+  EXPECT_EQ(state().elapsed_seconds, 0);
+  form().Timer3.set_enabled(true);
+  run_events(3000);
+  EXPECT_EQ(state().elapsed_seconds, 3);
+  form().Timer3.set_enabled(true);  // already on: keeps its phase
+  run_events(500);
+  form().Timer3.set_enabled(true);
+  run_events(500);
+  EXPECT_EQ(state().elapsed_seconds, 4);
+}
+
+TEST_F(Replies, MissedTicksCoalesce) {
+  form().Timer3.set_enabled(true);
+  rig.clock.advance(milliseconds(5000));
+  form().events.do_events();
+  EXPECT_EQ(state().elapsed_seconds, 1);
+}
+
+}  // namespace
+}  // namespace tkw::testing
