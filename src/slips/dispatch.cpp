@@ -1,15 +1,169 @@
 #include "slips/dispatch.h"
 
+#include "keypad/match/parlay.h"
+#include "keypad/ticket.h"
+#include "link/keys.h"
 #include "platform/error.h"
+#include "slips/number_slips.h"
+#include "slips/pool_slips.h"
 
 namespace tkw::slips {
 
-bool xuan_hao_tzd_2(link::TerminalLink&, const SlipBet&) {
-  throw Error(ErrorKind::not_implemented, "xuan_hao_tzd_2 is not implemented");
+namespace {
+
+constexpr platform::Millis wait_round{100};
+constexpr std::int32_t confirm_amount = 500;
+
+constexpr NumberRoute number_routes[] = {
+    {1, std::nullopt, "xuan_hao_p3p5_2dai", xuan_hao_p3p5_2dai},
+    {101, std::nullopt, "xuan_hao_p3p5_2dai_p5", xuan_hao_p3p5_2dai_p5},
+    {6, std::nullopt, "xuan_hao_7x_2dai", xuan_hao_7x_2dai},
+    {3, "1", "xuan_hao_dlt1_2dai", xuan_hao_dlt1_2dai},
+    {3, "3", "xuan_hao_dlt1_2dai", xuan_hao_dlt1_2dai},
+    {3, "2", "xuan_hao_dlt2_2dai", xuan_hao_dlt2_2dai},
+    {3, "4", "xuan_hao_dlt2_2dai", xuan_hao_dlt2_2dai},
+    {31, std::nullopt, "xuan_hao_tzd_ctzc_14c2_2", xuan_hao_tzd_ctzc_14c2_2},
+    {32, std::nullopt, "xuan_hao_tzd_ctzc_9c1_2", xuan_hao_tzd_ctzc_9c1_2},
+};
+
+// The match slips come with their own families (football, basketball, mixed parlay); each row
+// names the builder that its family provides.
+constexpr MatchSlipBuilder not_built = nullptr;
+
+constexpr MatchRoute match_routes[] = {
+    {11, 1, 1, "xuan_hao_tzd_zc_spf1_2", not_built},
+    {11, 2, 3, "xuan_hao_tzd_zc_spf3_2", not_built},
+    {11, 4, 6, "xuan_hao_tzd_zc_spf6_2", not_built},
+    {11, 7, 8, "xuan_hao_tzd_zc_spf8_2", not_built},
+    {12, 1, 3, "xuan_hao_tzd_zc_bqc3_2", not_built},
+    {13, 1, 3, "xuan_hao_tzd_zc_zjq3_2", not_built},
+    {13, 4, 6, "xuan_hao_tzd_zc_zjq6_2", not_built},
+    {14, 1, 3, "xuan_hao_tzd_zc_bf3_2", not_built},
+    {16, 1, 1, "xuan_hao_tzd_zc_hg3_2", not_built, 1},
+    {16, 2, 3, "xuan_hao_tzd_zc_hg3_2", not_built},
+    {16, 4, 6, "xuan_hao_tzd_zc_hg6_2", not_built},
+    {16, 7, 8, "xuan_hao_tzd_zc_hg8_2", not_built},
+    {19, 2, 3, "xuan_hao_tzd_zc_hg3_2", not_built},
+    {19, 4, 6, "xuan_hao_tzd_zc_hg6_2", not_built},
+    {19, 7, 8, "xuan_hao_tzd_zc_hg8_2", not_built},
+    {21, 1, 3, "xuan_hao_tzd_lc_sf3_2", not_built},
+    {21, 4, 6, "xuan_hao_tzd_lc_sf6_2", not_built},
+    {21, 7, 8, "xuan_hao_tzd_lc_sf8_2", not_built},
+    {22, 1, 3, "xuan_hao_tzd_lc_rfsf3_2", not_built},
+    {22, 4, 6, "xuan_hao_tzd_lc_rfsf6_2", not_built},
+    {22, 7, 8, "xuan_hao_tzd_lc_rfsf8_2", not_built},
+    {23, 1, 3, "xuan_hao_tzd_lc_sfc3_2", not_built},
+    {24, 1, 3, "xuan_hao_tzd_lc_dxf3_2", not_built},
+    {24, 4, 6, "xuan_hao_tzd_lc_dxf6_2", not_built},
+    {24, 7, 8, "xuan_hao_tzd_lc_dxf8_2", not_built},
+    {29, 2, 3, "xuan_hao_tzd_lc_hg3_2", not_built},
+    {29, 4, 6, "xuan_hao_tzd_lc_hg6_2", not_built},
+    {29, 7, 8, "xuan_hao_tzd_lc_hg8_2", not_built},
+};
+
+// A completion poll left running would take the next sending's replies and could press its Enter
+// in the middle of another bet.
+void stop_poll(link::TerminalLink& link) {
+  link.Timer2.set_enabled(false);
+  link.state.reply_poll_count = 0;
 }
 
-bool xuan_hao_tzd_2_ct(link::TerminalLink&, const SlipBet&) {
-  throw Error(ErrorKind::not_implemented, "xuan_hao_tzd_2_ct is not implemented");
+// One round of waiting; true once the time-out has passed.
+bool round_timed_out(link::TerminalLink& link, const SlipBet& bet) {
+  link.clock.sleep_for(wait_round);
+  return link.state.elapsed_seconds > bet.a11;
+}
+
+// Processes events round by round until `flag` is set; false when the time-out came first.
+bool wait_for(link::TerminalLink& link, const SlipBet& bet, const bool& flag) {
+  while (!flag) {
+    link.events.do_events();
+    if (round_timed_out(link, bet)) return false;
+  }
+  return true;
+}
+
+void confirm_completed(link::TerminalLink& link, const SlipBet& bet) {
+  const link::Keypad keys = link.keypad();
+  link::anjian_enter_dll(keys, bet.a6);
+  keys.pause(wait_round.count());
+  keys.pause(bet.a8);
+  keypad::confirm_step(keys, {.a3 = bet.a3, .a6 = bet.a6, .a9 = bet.a9, .a10 = bet.a10},
+                       confirm_amount);
+}
+
+// Sends, resends after every rejection, and confirms the completed slip; false at the time-out.
+template <typename Send>
+bool enter_slip(link::TerminalLink& link, const SlipBet& bet, const Send& send) {
+  link::WorkingState& s = link.state;
+  s.elapsed_seconds = 0;
+  while (true) {
+    link.Timer3.set_enabled(true);
+    // Cleared here as well as by the send, so that a sending that sends nothing cannot pass for
+    // the previous slip's reply.
+    s.reply_received = false;
+    stop_poll(link);
+    send();
+    link.events.do_events();
+    if (!wait_for(link, bet, s.reply_received)) return false;
+    if (s.slip_accepted) break;
+    if (round_timed_out(link, bet)) return false;
+  }
+  if (!wait_for(link, bet, s.slip_done)) return false;
+  confirm_completed(link, bet);
+  return true;
+}
+
+template <typename Send>
+bool slip_cycle(link::TerminalLink& link, const SlipBet& bet, const Send& send) {
+  bool done = false;
+  try {
+    done = enter_slip(link, bet, send);
+  } catch (const Error&) {
+    // A builder's or a port's error fails the request at once; what went out stays out.
+  }
+  link.Timer3.set_enabled(false);
+  stop_poll(link);
+  return done;
+}
+
+}  // namespace
+
+const NumberRoute* find_number_route(std::int16_t a1, std::string_view a2) {
+  for (const NumberRoute& route : number_routes) {
+    if (route.game_code == a1 && (!route.play_code || *route.play_code == a2)) return &route;
+  }
+  return nullptr;
+}
+
+const MatchRoute* find_match_route(std::int16_t a1, std::int16_t a4) {
+  for (const MatchRoute& route : match_routes) {
+    if (route.game_code == a1 && a4 >= route.first_match && a4 <= route.last_match) return &route;
+  }
+  return nullptr;
+}
+
+bool xuan_hao_tzd_2(link::TerminalLink& link, const SlipBet& bet) {
+  const MatchRoute* route = find_match_route(bet.a1, bet.a4);
+  const MatchSlipBuilder builder = route ? route->builder : not_built;
+  return slip_cycle(link, bet, [&] {
+    if (!builder) return;
+    const MatchSlip slip{.a0 = keypad::match::terminal_game_code(bet.a1).value_or(0),
+                         .a2 = route->slip_mode,
+                         .a3 = bet.a3,
+                         .a4 = bet.a4,
+                         .a5 = bet.a5,
+                         .a12 = keypad::match::quzhi(bet.a2)};
+    builder(link, slip);
+  });
+}
+
+bool xuan_hao_tzd_2_ct(link::TerminalLink& link, const SlipBet& bet) {
+  const NumberRoute* route = find_number_route(bet.a1, bet.a2);
+  const std::string code = std::to_string(bet.a1);
+  return slip_cycle(link, bet, [&] {
+    if (route) route->builder(link, code, bet);
+  });
 }
 
 }  // namespace tkw::slips

@@ -3,27 +3,42 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "link/terminal_link.h"
+#include "slips/slip_bet.h"
 
 namespace tkw::slips {
 
-struct SlipBet {
-  std::int16_t a1 = 0;   // game_code
-  std::string a2;        // parlay_type (match slips) or play_code (number slips)
-  std::int16_t a3 = 0;   // multiple
-  std::int16_t a4 = 0;   // number of matches
-  std::string a5;        // the bet
-  std::int16_t a6 = 0;   // key delay of the confirmation keys
-  std::int16_t a8 = 0;   // extra wait
-  std::int32_t a9 = 0;   // ticket amount
-  std::string a10;       // confirmation keys
-  std::int16_t a11 = 0;  // time-out in seconds
-};
-
-// True when the reader accepted and completed the slip within the time-out.
+// True when the reader accepted and completed the slip within the time-out. A request whose code
+// chooses no builder, or whose builder sends nothing, ends at the time-out; one whose builder
+// throws ends at once. Both return false then.
 bool xuan_hao_tzd_2(link::TerminalLink& link, const SlipBet& bet);
 bool xuan_hao_tzd_2_ct(link::TerminalLink& link, const SlipBet& bet);
+
+// A row of the number-slip table: the builder of a game code, for one play or for every play.
+struct NumberRoute {
+  std::int16_t game_code;
+  std::optional<std::string_view> play_code;
+  std::string_view routine;
+  NumberSlipBuilder builder;
+};
+
+// A row of the match-slip table: the builder of a game code for a range of match counts. A row
+// whose builder is null names a slip that is not built yet: its requests send nothing.
+struct MatchRoute {
+  std::int16_t game_code;
+  std::int16_t first_match;
+  std::int16_t last_match;
+  std::string_view routine;
+  MatchSlipBuilder builder;
+  std::int16_t slip_mode = 2;
+};
+
+// The row that a request chooses, or null.
+const NumberRoute* find_number_route(std::int16_t a1, std::string_view a2);
+const MatchRoute* find_match_route(std::int16_t a1, std::int16_t a4);
 
 }  // namespace tkw::slips

@@ -1,0 +1,331 @@
+#include "slips/dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/error.h"
+#include "support/rig.h"
+#include "unit/slips/slip_testing.h"
+
+namespace tkw::testing {
+namespace {
+
+const Bytes pick3_123 = expected_packet(
+    0x34, {{1, 0x09, 0x0D}, {2, 0x04, 0}, {3, 0x08, 0}, {4, 0x10, 0}, {5, 0x20, 0}}, 0x52);
+
+Bytes times(int n, const Bytes& frame) {
+  Bytes all;
+  for (int i = 0; i < n; ++i)
+    all.insert(all.end(), frame.begin(), frame.end());
+  return all;
+}
+
+Bytes operator+(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+struct SlipCycle : ::testing::Test {
+  std::int16_t call(const SlipRequest& request, std::string_view method = "tkw_hao_p3_2dai") {
+    return rig.call_slip(method, request);
+  }
+  link::TerminalLink& form() { return rig.control.form1(); }
+  std::vector<std::int64_t> packet_ms() {
+    std::vector<std::int64_t> ms;
+    for (Duration at : rig.reader.packet_times())
+      ms.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(at).count());
+    return ms;
+  }
+  SlipRig rig;
+};
+
+TEST_F(SlipCycle, AcceptedThenCompletedPressesEnterOnce) {
+  rig.reader.answer(0, {{50, accepted()}, {450, completed()}});
+  EXPECT_EQ(call({}), 1);
+  EXPECT_EQ(rig.reader.packets(), std::vector<Bytes>{pick3_123});
+  // Accepted at 100, completed read by the poll at 500, noticed after the round ending at 600;
+  // Enter, then its delay 10, 100 ms and the extra wait 20.
+  EXPECT_EQ(rig.keypad.strokes(), (std::vector<Stroke>{{"Enter", 130}}));
+  EXPECT_EQ(rig.now_ms(), 730);
+  EXPECT_FALSE(form().Timer3.enabled());
+  EXPECT_FALSE(form().Timer2.enabled());
+}
+
+TEST_F(SlipCycle, ConfirmationFrom500) {
+  const struct {
+    std::string a9;
+    std::vector<Stroke> strokes;
+  } cases[] = {
+      {"499", {{"Enter", 130}}},
+      {"500", {{"Enter", 430}, {"1", 10}, {"2", 310}, {"Enter", 310}}},
+      {"2147483647", {{"Enter", 430}, {"1", 10}, {"2", 310}, {"Enter", 310}}},
+  };
+  for (const auto& c : cases) {
+    SlipRig fresh({{50, accepted()}, {450, completed()}});
+    EXPECT_EQ(fresh.call_slip("tkw_hao_p3_2dai", {.a9 = c.a9}), 1) << c.a9;
+    EXPECT_EQ(fresh.keypad.strokes(), c.strokes) << c.a9;
+  }
+}
+
+TEST_F(SlipCycle, RejectedSlipIsSentAgainWhole) {
+  rig.reader.answer(0, {{50, rejected()}});
+  rig.reader.answer(1, {{50, rejected()}});
+  rig.reader.answer(2, {{50, accepted()}, {250, completed()}});
+  EXPECT_EQ(call({}), 1);
+  EXPECT_EQ(rig.reader.packets(), (std::vector<Bytes>{pick3_123, pick3_123, pick3_123}));
+  // Each rejection is taken at the next round, then 100 ms of wait before the new sending.
+  EXPECT_EQ(packet_ms(), (std::vector<std::int64_t>{0, 300, 600}));
+  EXPECT_EQ(rig.keypad.keys(), std::vector<std::string>{"Enter"});
+}
+
+TEST_F(SlipCycle, ResendingKeepsCountingFromTheRequestsStart) {
+  // Rejected just before the first tick; the resent slip gets no answer. Timed out once two
+  // seconds have been counted since the request began, not since the resend.
+  rig.reader.answer(0, {{950, rejected()}});
+  EXPECT_EQ(call({.a11 = "1"}), 0);
+  EXPECT_EQ(packet_ms(), (std::vector<std::int64_t>{0, 1200}));
+  EXPECT_EQ(rig.now_ms(), 2100);
+  EXPECT_EQ(form().state.elapsed_seconds, 2);
+}
+
+TEST_F(SlipCycle, SilenceEndsAtTheTimeOut) {
+  const struct {
+    std::string a11;
+    std::int64_t end_ms;
+  } cases[] = {{"3", 4100}, {"1", 2100}, {"0", 1100}, {"-1", 100}, {"-32768", 100}};
+  for (const auto& c : cases) {
+    SlipRig fresh;
+    EXPECT_EQ(fresh.call_slip("tkw_hao_p5_2dai", {.a7 = "5", .a11 = c.a11}), 0) << c.a11;
+    EXPECT_EQ(fresh.now_ms(), c.end_ms) << c.a11 << ": no settle wait after a failure";
+    EXPECT_EQ(fresh.reader.packets().size(), 1u);
+    EXPECT_TRUE(fresh.keypad.strokes().empty());
+    EXPECT_FALSE(fresh.control.form1().Timer3.enabled());
+  }
+}
+
+TEST_F(SlipCycle, RepliesTogetherSplitOrAmongGarbage) {
+  const Bytes garbage{0x00, 0x13, 0xDD, 0xFF};
+  const struct {
+    const char* name;
+    std::vector<FakeSlipReader::Reply> replies;
+  } cases[] = {
+      {"accepted and completed together", {{50, accepted() + completed()}}},
+      {"accepted split", {{50, {0xAA}}, {180, {0xFF}}, {330, {0xAA}}, {700, completed()}}},
+      {"completed split", {{50, accepted()}, {300, {0xAA, 0xDD}}, {520, {0xAA}}}},
+      {"completed before the accepted one is dropped",
+       {{50, completed() + accepted() + completed()}}},
+      {"garbage around both", {{50, garbage + accepted() + garbage}, {400, garbage + completed()}}},
+      {"other replies before completion",
+       {{50, accepted()}, {300, times(5, accepted()) + completed()}}},
+  };
+  for (const auto& c : cases) {
+    SlipRig fresh(c.replies);
+    EXPECT_EQ(fresh.call_slip("tkw_hao_p3_2dai", {}), 1) << c.name;
+    EXPECT_EQ(fresh.keypad.keys(), std::vector<std::string>{"Enter"}) << c.name;
+    EXPECT_EQ(fresh.reader.packets().size(), 1u) << c.name;
+  }
+}
+
+TEST_F(SlipCycle, PollGivingUpPressesTheOnlyEnterAndTheRequestTimesOut) {
+  rig.reader.answer(0, {{50, accepted()}, {300, times(6, accepted()) + completed()}});
+  EXPECT_EQ(call({.a6 = "40"}), 0);
+  // The poll reads the six at 300 and gives up: Enter with the request's key delay, 100 ms. The
+  // completed reply behind them is never read, and the cycle waits out its time, 140 ms late.
+  EXPECT_EQ(rig.keypad.keys(), std::vector<std::string>{"Enter"});
+  EXPECT_EQ(rig.serial.wire(keypad_port).writes().front().at, std::chrono::milliseconds(300));
+  EXPECT_EQ(rig.now_ms(), 4140);
+  EXPECT_EQ(rig.reader.packets().size(), 1u);
+}
+
+TEST_F(SlipCycle, BuilderErrorFailsAtOnceNothingSentFailsAtTheTimeOut) {
+  const struct {
+    const char* name;
+    std::string method, a1, a2, a4, a5;
+    std::int64_t end_ms;
+  } cases[] = {
+      {"a letter", "tkw_hao_p3_2dai", "1", "1", "1", "12a", 0},
+      {"a fifth pick 3 line", "tkw_hao_p5_2dai", "1", "1", "1", "1|2|3|4|5", 0},
+      {"a second 7-star line", "tkw_hao_p7_2dai", "6", "1", "1", "1|2", 0},
+      {"super lotto", "tkw_hao_dlt_2dai", "3", "1", "1", "123", 4100},
+      {"super lotto, other play", "tkw_hao_p3_2dai", "3", "5", "1", "123", 4100},
+      {"no such game", "tkw_hao_ctzc_2dai", "33", "1", "1", "123", 4100},
+      {"match slip not built", "tkw_hao_2dai", "11", "01", "1", "1|1|3", 4100},
+      {"no match builder for 9 matches", "tkw_hao_2dai", "11", "01", "9", "1|1|3", 4100},
+      {"correct score for no match", "tkw_hao_2dai", "14", "01", "0", "", 4100},
+      {"half/full time for four matches", "tkw_hao_2dai", "12", "4x1", "4", "", 4100},
+      {"winning margin for nine matches", "tkw_hao_2dai", "23", "01", "9", "", 4100},
+  };
+  for (const auto& c : cases) {
+    SlipRig fresh(prompt_reader());
+    EXPECT_EQ(fresh.call_slip(c.method, {.a1 = c.a1, .a4 = c.a4, .a2 = c.a2, .a5 = c.a5}), 0)
+        << c.name;
+    EXPECT_EQ(fresh.now_ms(), c.end_ms) << c.name;
+    EXPECT_TRUE(fresh.reader.packets().empty()) << c.name;
+    EXPECT_TRUE(fresh.keypad.strokes().empty()) << c.name;
+  }
+}
+
+TEST_F(SlipCycle, SettleCountIsReadOnlyAfterSuccess) {
+  SlipRequest request{.a7 = "x", .a11 = "0"};
+  EXPECT_EQ(call(request), 0) << "timed out: a7 never converted";
+  EXPECT_EQ(call(request, "tkw_hao_2dai"), 0) << "the match method never converts it";
+
+  rig.reader.otherwise = {{50, accepted()}, {450, completed()}};
+  try {
+    call(request);
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::type_mismatch);
+  }
+  EXPECT_EQ(rig.keypad.keys(), std::vector<std::string>{"Enter"}) << "confirmed before the error";
+
+  request.a7 = "3";
+  const std::int64_t start = rig.now_ms();
+  EXPECT_EQ(call(request), 1);
+  EXPECT_EQ(rig.now_ms() - start, 730 + 300);
+}
+
+TEST_F(SlipCycle, SendingNothingAfterASuccessIsNoSuccess) {
+  rig.reader.otherwise = {{50, accepted()}, {450, completed()}};
+  EXPECT_EQ(call({}), 1);
+  const std::int64_t start = rig.now_ms();
+  EXPECT_EQ(call({.a1 = "3"}, "tkw_hao_dlt_2dai"), 0);
+  EXPECT_EQ(rig.now_ms() - start, 4100);
+  EXPECT_EQ(rig.reader.packets().size(), 1u);
+  EXPECT_EQ(rig.keypad.keys(), std::vector<std::string>{"Enter"});
+}
+
+TEST_F(SlipCycle, PollOfATimedOutRequestEndsWithIt) {
+  // Accepted, then five other replies: the poll is one reply short of giving up when the request
+  // times out.
+  rig.reader.answer(0, {{50, accepted()}, {300, times(5, accepted())}});
+  EXPECT_EQ(call({}), 0);
+  EXPECT_FALSE(form().Timer2.enabled());
+  EXPECT_EQ(form().state.reply_poll_count, 0);
+
+  // A stray reply while the host idles presses nothing.
+  rig.serial.wire(reader_port).arrive_now(accepted());
+  rig.clock.advance(std::chrono::seconds(1));
+  rig.control.do_events();
+  EXPECT_TRUE(rig.keypad.keys().empty());
+
+  rig.reader.answer(1, {{50, accepted()}, {250, accepted() + completed()}});
+  EXPECT_EQ(call({}), 1);
+  EXPECT_EQ(rig.keypad.keys(), std::vector<std::string>{"Enter"});
+}
+
+TEST_F(SlipCycle, ClosedReaderPort) {
+  Rig closed;
+  closed.serial.missing = {reader_port};
+  closed.open_ports();
+  EXPECT_EQ(number_of(closed.call("tkw_hao_p3_2dai", SlipRequest{}.args())), 0);
+  EXPECT_EQ(closed.now_ms(), 0) << "the number slip's port error fails the request at once";
+
+  const SlipRequest pools{.a1 = "31", .a5 = "31031031031031"};
+  EXPECT_EQ(number_of(closed.call("tkw_hao_ctzc_2dai", pools.args())), 0);
+  EXPECT_EQ(closed.now_ms(), 4100) << "the pools slip traps it and waits out its time";
+  EXPECT_EQ(closed.messages, std::vector<std::string>{"打印错误!"});
+}
+
+TEST_F(SlipCycle, EveryNumberMethodSendsEveryNumberSlip) {
+  const struct {
+    std::string a1, a2, a5;
+    std::size_t length;
+  } slips[] = {
+      {"1", "1", "123", 57}, {"101", "2", "1|2|3|4|5", 57}, {"6", "1", "1234567", 77},
+      {"31", "1", "3", 71},  {"32", "1", "3", 41},
+  };
+  for (std::string_view method : {"tkw_hao_p3_2dai", "tkw_hao_p5_2dai", "tkw_hao_ctzc_2dai",
+                                  "tkw_hao_p7_2dai", "tkw_hao_dlt_2dai"}) {
+    for (const auto& slip : slips) {
+      SlipRig fresh(prompt_reader());
+      EXPECT_EQ(fresh.call_slip(method, {.a1 = slip.a1, .a2 = slip.a2, .a5 = slip.a5}), 1)
+          << method << " " << slip.a1;
+      ASSERT_EQ(fresh.reader.packets().size(), 1u);
+      EXPECT_EQ(fresh.reader.packets()[0].size(), slip.length);
+    }
+  }
+}
+
+TEST(SlipDispatch, NumberSlipTable) {
+  const struct {
+    std::int16_t a1;
+    std::string a2;
+    std::string_view routine;
+  } cases[] = {
+      {1, "", "xuan_hao_p3p5_2dai"},
+      {1, "9", "xuan_hao_p3p5_2dai"},
+      {101, "2", "xuan_hao_p3p5_2dai_p5"},
+      {6, "1", "xuan_hao_7x_2dai"},
+      {3, "1", "xuan_hao_dlt1_2dai"},
+      {3, "3", "xuan_hao_dlt1_2dai"},
+      {3, "2", "xuan_hao_dlt2_2dai"},
+      {3, "4", "xuan_hao_dlt2_2dai"},
+      {3, "5", ""},
+      {3, "01", ""},
+      {31, "1", "xuan_hao_tzd_ctzc_14c2_2"},
+      {32, "1", "xuan_hao_tzd_ctzc_9c1_2"},
+      {33, "1", ""},
+      {0, "1", ""},
+  };
+  for (const auto& c : cases) {
+    const slips::NumberRoute* route = slips::find_number_route(c.a1, c.a2);
+    EXPECT_EQ(route ? route->routine : "", c.routine) << c.a1 << " " << c.a2;
+  }
+}
+
+TEST(SlipDispatch, MatchSlipTable) {
+  const struct {
+    std::int16_t a1;
+    std::vector<std::int16_t> a4;
+    std::string_view routine;
+    std::int16_t slip_mode;
+  } cases[] = {
+      {11, {1}, "xuan_hao_tzd_zc_spf1_2", 2},
+      {11, {2, 3}, "xuan_hao_tzd_zc_spf3_2", 2},
+      {11, {4, 6}, "xuan_hao_tzd_zc_spf6_2", 2},
+      {11, {7, 8}, "xuan_hao_tzd_zc_spf8_2", 2},
+      {11, {0, 9, -1}, "", 0},
+      {12, {1, 3}, "xuan_hao_tzd_zc_bqc3_2", 2},
+      {12, {0, 4, 9}, "", 0},
+      {13, {1, 3}, "xuan_hao_tzd_zc_zjq3_2", 2},
+      {13, {4, 6}, "xuan_hao_tzd_zc_zjq6_2", 2},
+      {13, {7}, "", 0},
+      {14, {1, 3}, "xuan_hao_tzd_zc_bf3_2", 2},
+      {14, {0, 4}, "", 0},
+      {16, {1}, "xuan_hao_tzd_zc_hg3_2", 1},
+      {16, {2, 3}, "xuan_hao_tzd_zc_hg3_2", 2},
+      {16, {4, 6}, "xuan_hao_tzd_zc_hg6_2", 2},
+      {16, {7, 8}, "xuan_hao_tzd_zc_hg8_2", 2},
+      {19, {2}, "xuan_hao_tzd_zc_hg3_2", 2},
+      {19, {5}, "xuan_hao_tzd_zc_hg6_2", 2},
+      {19, {8}, "xuan_hao_tzd_zc_hg8_2", 2},
+      {19, {1}, "", 0},
+      {21, {1, 3}, "xuan_hao_tzd_lc_sf3_2", 2},
+      {21, {4, 6}, "xuan_hao_tzd_lc_sf6_2", 2},
+      {21, {7, 8}, "xuan_hao_tzd_lc_sf8_2", 2},
+      {22, {2}, "xuan_hao_tzd_lc_rfsf3_2", 2},
+      {22, {5}, "xuan_hao_tzd_lc_rfsf6_2", 2},
+      {22, {8}, "xuan_hao_tzd_lc_rfsf8_2", 2},
+      {23, {1, 3}, "xuan_hao_tzd_lc_sfc3_2", 2},
+      {23, {0, 4, 9}, "", 0},
+      {24, {1}, "xuan_hao_tzd_lc_dxf3_2", 2},
+      {24, {6}, "xuan_hao_tzd_lc_dxf6_2", 2},
+      {24, {7}, "xuan_hao_tzd_lc_dxf8_2", 2},
+      {29, {2, 3}, "xuan_hao_tzd_lc_hg3_2", 2},
+      {29, {4, 6}, "xuan_hao_tzd_lc_hg6_2", 2},
+      {29, {7, 8}, "xuan_hao_tzd_lc_hg8_2", 2},
+      {29, {1, 9}, "", 0},
+      {15, {1}, "", 0},
+      {31, {1}, "", 0},
+  };
+  for (const auto& c : cases) {
+    for (std::int16_t a4 : c.a4) {
+      const slips::MatchRoute* route = slips::find_match_route(c.a1, a4);
+      EXPECT_EQ(route ? route->routine : "", c.routine) << c.a1 << " with " << a4;
+      EXPECT_EQ(route ? route->slip_mode : 0, c.slip_mode) << c.a1 << " with " << a4;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tkw::testing
