@@ -1,0 +1,123 @@
+#include "host/simulated_terminal.h"
+
+#include <algorithm>
+#include <string>
+
+#include "link/terminal_link.h"
+#include "platform/error.h"
+
+namespace tkw::host {
+
+namespace {
+
+constexpr std::uint8_t slip_header[] = {0xAA, 0xBB, 0xCC};
+constexpr std::size_t slip_overhead = 5;  // header, LEN, checksum
+
+platform::Bytes reply(std::uint8_t status) {
+  return {link::reply_marker, status, link::reply_marker};
+}
+
+}  // namespace
+
+bool well_formed_slip(std::span<const std::uint8_t> packet) {
+  if (packet.size() < slip_overhead ||
+      !std::equal(std::begin(slip_header), std::end(slip_header), packet.begin())) {
+    return false;
+  }
+  const std::size_t length = packet[3];
+  if (packet.size() != length + slip_overhead) return false;
+  unsigned sum = 0;
+  for (std::uint8_t byte : packet.subspan(4, length))
+    sum += byte;
+  return (sum & 0xFFu) == packet.back();
+}
+
+// The keypad or the slip reader, whichever port it was opened as.
+class SimulatedTerminal::Device final : public platform::SerialDevice {
+ public:
+  Device(SimulatedTerminal& terminal, bool reader)
+      : terminal_(terminal),
+        open_(reader ? terminal.reader_open_ : terminal.keypad_open_),
+        reader_(reader) {
+    open_ = true;
+  }
+  ~Device() override { open_ = false; }
+  void configure(const platform::LineSettings&) override {}
+  void write(std::span<const std::uint8_t> bytes) override {
+    if (reader_) {
+      terminal_.slip_written(bytes);
+    } else {
+      terminal_.keys_.written(terminal_.clock_.now(), bytes);
+    }
+  }
+  std::size_t read(std::span<std::uint8_t> into) override {
+    return reader_ ? terminal_.replies_due(into) : 0;
+  }
+  void discard_input() override {
+    if (reader_) terminal_.discard_due_replies();
+  }
+  void discard_output() override {}
+
+ private:
+  SimulatedTerminal& terminal_;
+  bool& open_;
+  bool reader_;
+};
+
+SimulatedTerminal::SimulatedTerminal(platform::Clock& clock, platform::Duration origin,
+                                     std::ostream& view)
+    : LineWatch([this](const KeyFrame& frame) {
+        show(frame.at, "keypad", frame.hidden ? "(confirmation key)" : frame.key);
+      }),
+      clock_(clock),
+      origin_(origin),
+      view_(view) {}
+
+std::unique_ptr<platform::SerialDevice> SimulatedTerminal::open(std::int16_t port,
+                                                                const platform::LineSettings&) {
+  const bool in_use =
+      (port == ports_.reader && reader_open_) || (port == ports_.keypad && keypad_open_);
+  if (in_use) throw Error(ErrorKind::port_in_use, "port " + std::to_string(port) + " is in use");
+  if (port == ports_.reader) return std::make_unique<Device>(*this, true);
+  if (port == ports_.keypad) return std::make_unique<Device>(*this, false);
+  throw Error(ErrorKind::port_invalid,
+              "the simulated terminal has no port " + std::to_string(port));
+}
+
+void SimulatedTerminal::show(platform::Duration at, std::string_view device,
+                             std::string_view what) {
+  view_ << stamp(at - origin_) << "  " << device << "  " << what << '\n' << std::flush;
+}
+
+void SimulatedTerminal::slip_written(std::span<const std::uint8_t> packet) {
+  const platform::Duration now = clock_.now();
+  show(now, "reader", "slip of " + std::to_string(packet.size()) + " bytes");
+  if (well_formed_slip(packet)) {
+    replies_.emplace(now, Reply{reply(link::reply_accepted), "accepted"});
+    replies_.emplace(now + completion_delay, Reply{reply(link::reply_completed), "done"});
+  } else {
+    replies_.emplace(now, Reply{reply(link::reply_rejected), "rejected: length or checksum wrong"});
+  }
+}
+
+std::size_t SimulatedTerminal::replies_due(std::span<std::uint8_t> into) {
+  const platform::Duration now = clock_.now();
+  std::size_t got = 0;
+  while (got < into.size() && !replies_.empty() && replies_.begin()->first <= now) {
+    Reply& front = replies_.begin()->second;
+    if (!front.shown) show(now, "reader", front.says);
+    front.shown = true;
+    const std::size_t n = std::min(front.bytes.size(), into.size() - got);
+    std::copy_n(front.bytes.begin(), n, into.begin() + static_cast<std::ptrdiff_t>(got));
+    front.bytes.erase(front.bytes.begin(), front.bytes.begin() + static_cast<std::ptrdiff_t>(n));
+    got += n;
+    if (front.bytes.empty()) replies_.erase(replies_.begin());
+  }
+  return got;
+}
+
+void SimulatedTerminal::discard_due_replies() {
+  replies_.erase(replies_.begin(), replies_.upper_bound(clock_.now()));
+}
+
+}  // namespace tkw::host

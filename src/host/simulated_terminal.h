@@ -1,0 +1,54 @@
+// The terminal's two emulator devices in memory, so that scripts run without hardware. tkw_init
+// names the ports: the keypad shows each key it decodes, with its time; the slip reader takes each
+// write as one packet, answers a well-formed one accepted at once and completed a moment later,
+// and rejects one whose length or checksum is wrong. What they see goes to `view`, one line each.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <span>
+
+#include "host/line_watch.h"
+#include "platform/clock.h"
+#include "platform/serial_port.h"
+
+namespace tkw::host {
+
+inline constexpr std::chrono::milliseconds completion_delay{300};
+
+// 0xAA 0xBB 0xCC, LEN, LEN body bytes, then the sum of the body bytes modulo 256.
+bool well_formed_slip(std::span<const std::uint8_t> packet);
+
+class SimulatedTerminal final : public platform::SerialBackend, public LineWatch {
+ public:
+  SimulatedTerminal(platform::Clock& clock, platform::Duration origin, std::ostream& view);
+
+  // Ports that tkw_init has not named do not exist; a device already open is in use.
+  std::unique_ptr<platform::SerialDevice> open(std::int16_t port,
+                                               const platform::LineSettings& settings) override;
+
+ private:
+  class Device;
+
+  void show(platform::Duration at, std::string_view device, std::string_view what);
+  void slip_written(std::span<const std::uint8_t> packet);
+  std::size_t replies_due(std::span<std::uint8_t> into);
+  void discard_due_replies();
+
+  platform::Clock& clock_;
+  platform::Duration origin_;
+  std::ostream& view_;
+  bool keypad_open_ = false;
+  bool reader_open_ = false;
+  struct Reply {
+    platform::Bytes bytes;
+    std::string_view says;
+    bool shown = false;
+  };
+  std::multimap<platform::Duration, Reply> replies_;
+};
+
+}  // namespace tkw::host

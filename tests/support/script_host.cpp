@@ -1,0 +1,283 @@
+#include "support/script_host.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <iterator>
+#include <stdexcept>
+#include <thread>
+
+#include "host/simulated_terminal.h"
+#include "link/terminal_link.h"
+
+extern char** environ;
+
+namespace tkw::testing {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::seconds patience{60};
+constexpr std::uint8_t slip_header[] = {0xAA, 0xBB, 0xCC};
+
+void check(bool ok, const char* what) {
+  if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
+
+void close_fd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+platform::Bytes reply(std::uint8_t status) {
+  return {link::reply_marker, status, link::reply_marker};
+}
+
+std::vector<SlipReply> answer_like_the_simulated_reader(const platform::Bytes& packet) {
+  if (!host::well_formed_slip(packet)) return {{{}, reply(link::reply_rejected)}};
+  return {{{}, reply(link::reply_accepted)},
+          {host::completion_delay, reply(link::reply_completed)}};
+}
+
+// Appends what `fd` holds; false once it has reached its end.
+bool read_into(int fd, auto& into) {
+  char chunk[4096];
+  while (true) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got > 0) {
+      into.insert(into.end(), chunk, chunk + got);
+      continue;
+    }
+    return got < 0 && (errno == EAGAIN || errno == EINTR);
+  }
+}
+
+}  // namespace
+
+ScriptHostRun::ScriptHostRun(const std::string& program, ScriptHostOptions options)
+    : slip_reader(answer_like_the_simulated_reader) {
+  std::vector<std::string> args{program};
+  if (options.ports) {
+    open_pty(keypad_);
+    open_pty(reader_);
+    args.insert(args.end(), {"--port", "1=" + keypad_.path, "--port", "2=" + reader_.path});
+  }
+  args.insert(args.end(), options.args.begin(), options.args.end());
+
+  std::vector<std::string> env = options.env;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string_view text(*entry);
+    const std::string_view name = text.substr(0, text.find('=') + 1);
+    const bool replaced = std::any_of(env.begin(), env.end(), [&](const std::string& e) {
+      return std::string_view(e).substr(0, name.size()) == name;
+    });
+    if (!replaced) env.emplace_back(text);
+  }
+
+  int in[2], out[2], err[2];
+  check(::pipe2(in, O_CLOEXEC) == 0, "pipe");
+  check(::pipe2(out, O_CLOEXEC) == 0, "pipe");
+  check(::pipe2(err, O_CLOEXEC) == 0, "pipe");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  std::vector<char*> argv;
+  for (std::string& a : args)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& e : env)
+    envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const int spawned =
+      posix_spawn(&child_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(in[0]);
+  ::close(out[1]);
+  ::close(err[1]);
+  input_ = in[1];
+  output_ = out[0];
+  error_output_ = err[0];
+  if (spawned != 0) {
+    child_ = -1;
+    errno = spawned;
+    check(false, "posix_spawn");
+  }
+  ::fcntl(output_, F_SETFL, O_NONBLOCK);
+  ::fcntl(error_output_, F_SETFL, O_NONBLOCK);
+  // A script host that dies must not kill the test with SIGPIPE on the next send().
+  ::signal(SIGPIPE, SIG_IGN);
+}
+
+ScriptHostRun::~ScriptHostRun() {
+  close_fd(input_);
+  if (child_ > 0) {
+    const Clock::time_point give_up = Clock::now() + patience;
+    while (::waitpid(child_, nullptr, WNOHANG) == 0) {
+      if (Clock::now() >= give_up) {
+        ::kill(child_, SIGKILL);
+        ::waitpid(child_, nullptr, 0);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  for (int* fd : {&output_, &error_output_, &keypad_.master, &keypad_.slave, &reader_.master,
+                  &reader_.slave}) {
+    close_fd(*fd);
+  }
+}
+
+void ScriptHostRun::open_pty(Pty& pty) {
+  char name[256];
+  check(::openpty(&pty.master, &pty.slave, name, nullptr, nullptr) == 0, "openpty");
+  pty.path = name;
+  ::fcntl(pty.master, F_SETFD, FD_CLOEXEC);
+  ::fcntl(pty.slave, F_SETFD, FD_CLOEXEC);
+  ::fcntl(pty.master, F_SETFL, O_NONBLOCK);
+  // Raw from the start: no echo of the replies back to the reader before the port is set up.
+  termios raw{};
+  ::tcgetattr(pty.slave, &raw);
+  ::cfmakeraw(&raw);
+  ::tcsetattr(pty.slave, TCSANOW, &raw);
+}
+
+void ScriptHostRun::send(std::string_view line) {
+  std::string text(line);
+  text += '\n';
+  std::size_t sent = 0;
+  while (sent < text.size()) {
+    const ssize_t n = ::write(input_, text.data() + sent, text.size() - sent);
+    if (n < 0 && errno == EINTR) continue;
+    check(n > 0, "writing to the script host");
+    sent += static_cast<std::size_t>(n);
+  }
+}
+
+Json ScriptHostRun::answer() {
+  serve_until([&] { return out_.find('\n') != std::string::npos || output_ < 0; }, "an answer");
+  const std::size_t end = out_.find('\n');
+  if (end == std::string::npos) {
+    throw std::runtime_error("the script host ended without an answer; it said: " + errors_);
+  }
+  const std::string line = out_.substr(0, end);
+  out_.erase(0, end + 1);
+  return Json::parse(line);
+}
+
+std::vector<Json> ScriptHostRun::answers() {
+  std::vector<Json> taken;
+  for (std::size_t end = out_.find('\n'); end != std::string::npos; end = out_.find('\n')) {
+    taken.push_back(Json::parse(out_.substr(0, end)));
+    out_.erase(0, end + 1);
+  }
+  return taken;
+}
+
+Json ScriptHostRun::call(std::string_view method, const std::vector<std::string>& args) {
+  send(Json{{"call", method}, {"args", args}}.dump());
+  return answer();
+}
+
+std::vector<std::string> ScriptHostRun::keys_until(std::string_view last) {
+  const auto found = [&] {
+    return std::find(keys_.begin() + static_cast<std::ptrdiff_t>(keys_taken_), keys_.end(), last);
+  };
+  serve_until([&] { return found() != keys_.end(); }, "a key");
+  const auto end = found() + 1;
+  std::vector<std::string> taken(keys_.begin() + static_cast<std::ptrdiff_t>(keys_taken_), end);
+  keys_taken_ = static_cast<std::size_t>(end - keys_.begin());
+  return taken;
+}
+
+int ScriptHostRun::finish() {
+  close_fd(input_);
+  serve_until([&] { return output_ < 0 && error_output_ < 0; }, "the end of the output");
+  const Clock::time_point give_up = Clock::now() + patience;
+  int status = 0;
+  while (::waitpid(child_, &status, WNOHANG) == 0) {
+    if (Clock::now() >= give_up) throw std::runtime_error("the script host does not end");
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  child_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void ScriptHostRun::serve_until(const std::function<bool()>& done, std::string_view waiting_for) {
+  const Clock::time_point give_up = Clock::now() + patience;
+  while (!done()) {
+    if (Clock::now() >= give_up) {
+      throw std::runtime_error("gave up waiting for " + std::string(waiting_for) +
+                               "; the script host said: " + errors_);
+    }
+    serve_once(give_up);
+  }
+}
+
+void ScriptHostRun::serve_once(Clock::time_point give_up) {
+  Clock::time_point wake = std::min(give_up, Clock::now() + std::chrono::milliseconds(100));
+  for (const Pending& p : replies_)
+    wake = std::min(wake, p.due);
+  std::vector<pollfd> fds;
+  for (int fd : {output_, error_output_, keypad_.master, reader_.master}) {
+    if (fd >= 0) fds.push_back({fd, POLLIN, 0});
+  }
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(wake - Clock::now());
+  ::poll(fds.data(), fds.size(), static_cast<int>(std::max<std::int64_t>(0, wait.count())));
+
+  if (output_ >= 0 && !read_into(output_, out_)) close_fd(output_);
+  if (error_output_ >= 0 && !read_into(error_output_, errors_)) close_fd(error_output_);
+  if (keypad_.master >= 0) {
+    platform::Bytes bytes;
+    read_into(keypad_.master, bytes);
+    for (std::uint8_t byte : bytes) {
+      if (auto decoded = decoder_.push(byte)) keys_.push_back(decoded->key);
+    }
+  }
+  if (reader_.master >= 0) {
+    read_into(reader_.master, slip_bytes_);
+    take_slips();
+  }
+  const Clock::time_point now = Clock::now();
+  for (auto p = replies_.begin(); p != replies_.end();) {
+    if (p->due > now) {
+      ++p;
+      continue;
+    }
+    check(::write(reader_.master, p->bytes.data(), p->bytes.size()) ==
+              static_cast<ssize_t>(p->bytes.size()),
+          "writing a slip reply");
+    p = replies_.erase(p);
+  }
+}
+
+void ScriptHostRun::take_slips() {
+  while (!slip_bytes_.empty()) {
+    const std::size_t header = std::min(slip_bytes_.size(), std::size(slip_header));
+    if (!std::equal(slip_bytes_.begin(), slip_bytes_.begin() + static_cast<std::ptrdiff_t>(header),
+                    std::begin(slip_header))) {
+      slip_bytes_.erase(slip_bytes_.begin());
+      continue;
+    }
+    if (slip_bytes_.size() < 4 || slip_bytes_.size() < slip_bytes_[3] + 5u) return;
+    const auto end = slip_bytes_.begin() + slip_bytes_[3] + 5;
+    packets_.emplace_back(slip_bytes_.begin(), end);
+    slip_bytes_.erase(slip_bytes_.begin(), end);
+    const Clock::time_point now = Clock::now();
+    for (SlipReply& r : slip_reader(packets_.back()))
+      replies_.push_back({now + r.after, std::move(r.bytes)});
+  }
+}
+
+}  // namespace tkw::testing

@@ -1,0 +1,110 @@
+// The built script host (tkwocx) as a child process on two pseudo-terminal pairs, for end-to-end
+// tests of host methods:
+//
+//   ScriptHostRun host(TKW_SCRIPT_HOST);  // tkwocx --port 1=<pty> --port 2=<pty>
+//   EXPECT_EQ(host.call("tkw_init", {"1", "2"})["result"], 4);
+//   host.call("tkw_hao_p3", {"01", "1", "1", "1", "123", "2", "", "0", "0", "0", "500"});
+//   host.call("tkw_hao_caizhong_caidan", {"0"});  // a last key, "*", marks the end
+//   const std::vector<std::string> keys = host.keys_until("*");  // 1, 2, 3, Enter, ..., *
+//
+// Port 1 is the keypad and port 2 the slip reader. While the test waits for an answer the helper
+// serves the far sides of both: it decodes the keypad's bytes into keys, and answers each slip
+// packet (0xAA 0xBB 0xCC, LEN, LEN body bytes, checksum) with the replies of `slip_reader`, by
+// default accepted at once and done 300 ms later, or rejected when the checksum is wrong. A pty
+// delivers bytes a little after they were written, so wait for keys with keys_until() rather
+// than reading them right after an answer. Every wait gives up after a minute with an exception,
+// which fails the test.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "link/keys.h"
+#include "platform/serial_port.h"
+
+namespace tkw::testing {
+
+using Json = nlohmann::json;
+
+struct SlipReply {
+  std::chrono::milliseconds after;  // after the packet arrived
+  platform::Bytes bytes;
+};
+
+struct ScriptHostOptions {
+  std::vector<std::string> args{};  // command-line arguments after the --port options
+  std::vector<std::string> env{};   // "NAME=value" entries added to the environment
+  bool ports = true;                // false: no ptys and no --port options
+};
+
+class ScriptHostRun {
+ public:
+  explicit ScriptHostRun(const std::string& program, ScriptHostOptions options = {});
+  ~ScriptHostRun();
+  ScriptHostRun(const ScriptHostRun&) = delete;
+  ScriptHostRun& operator=(const ScriptHostRun&) = delete;
+
+  // Writes one line (a newline is added) to the script host's standard input.
+  void send(std::string_view line);
+  // The next line of standard output, parsed.
+  Json answer();
+  // send() of {"call": method, "args": args}, then answer().
+  Json call(std::string_view method, const std::vector<std::string>& args);
+  // The keys since the previous keys_until(), up to and including the next key named `last`.
+  std::vector<std::string> keys_until(std::string_view last);
+  // Every slip packet so far.
+  const std::vector<platform::Bytes>& packets() const { return packets_; }
+
+  // Closes standard input and returns the exit status once the script host has ended.
+  int finish();
+  // The answers not taken yet; after finish(), all the rest.
+  std::vector<Json> answers();
+  // Standard error so far.
+  const std::string& errors() const { return errors_; }
+
+  const std::string& keypad_path() const { return keypad_.path; }
+  const std::string& reader_path() const { return reader_.path; }
+
+  std::function<std::vector<SlipReply>(const platform::Bytes& packet)> slip_reader;
+
+ private:
+  struct Pty {
+    int master = -1;
+    int slave = -1;
+    std::string path;
+  };
+  struct Pending {
+    std::chrono::steady_clock::time_point due;
+    platform::Bytes bytes;
+  };
+
+  void open_pty(Pty& pty);
+  // Serves every line until `done` holds; throws after a minute.
+  void serve_until(const std::function<bool()>& done, std::string_view waiting_for);
+  void serve_once(std::chrono::steady_clock::time_point give_up);
+  void take_slips();
+
+  pid_t child_ = -1;
+  int exit_status_ = -1;
+  int input_ = -1;
+  int output_ = -1;
+  int error_output_ = -1;
+  Pty keypad_;
+  Pty reader_;
+  std::string out_;
+  std::string errors_;
+  link::KeyFrameDecoder decoder_;
+  std::vector<std::string> keys_;
+  std::size_t keys_taken_ = 0;
+  platform::Bytes slip_bytes_;
+  std::vector<platform::Bytes> packets_;
+  std::vector<Pending> replies_;
+};
+
+}  // namespace tkw::testing
