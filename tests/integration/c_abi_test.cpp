@@ -1,0 +1,205 @@
+// The C ABI as a C host sees it: the built library loaded at run time, only its tkw_ functions
+// visible, one control per calling thread.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tkwocx.h"
+
+namespace {
+
+struct Api {
+  Api() : library(dlopen(TKW_C_LIBRARY, RTLD_NOW | RTLD_LOCAL)) {
+    if (!library) throw std::runtime_error(dlerror());
+    load(invoke, "tkw_invoke");
+    load(invoke_id, "tkw_invoke_id");
+    load(result_free, "tkw_result_free");
+    load(do_events, "tkw_do_events");
+    load(set_message_box, "tkw_set_message_box");
+  }
+  template <typename F>
+  void load(F*& f, const char* name) {
+    f = reinterpret_cast<F*>(dlsym(library, name));
+    if (!f) throw std::runtime_error(std::string("no ") + name);
+  }
+
+  void* library;
+  decltype(tkw_invoke)* invoke;
+  decltype(tkw_invoke_id)* invoke_id;
+  decltype(tkw_result_free)* result_free;
+  decltype(tkw_do_events)* do_events;
+  decltype(tkw_set_message_box)* set_message_box;
+};
+
+// Loaded once and never unloaded, as a host would.
+Api& api() {
+  static Api loaded;
+  return loaded;
+}
+
+struct Outcome {
+  std::int32_t status;
+  tkw_value_type type;
+  std::int16_t number;
+  std::string text;
+  std::int32_t error_code;
+  std::string error_kind;
+};
+
+Outcome call(const char* method, std::vector<const char*> args) {
+  tkw_result r{};
+  Outcome o{};
+  o.status = api().invoke(method, args.data(), args.size(), &r);
+  o.type = r.type;
+  o.number = r.number;
+  o.text = r.text ? r.text : "";
+  o.error_code = r.error_code;
+  o.error_kind = r.error_kind ? r.error_kind : "";
+  if (r.type == TKW_VALUE_ERROR) {
+    EXPECT_NE(r.error_message, nullptr);
+  }
+  api().result_free(&r);
+  EXPECT_EQ(r.text, nullptr);
+  return o;
+}
+
+// A pseudo-terminal whose slave is serial port `port` of this process.
+struct PortPty {
+  explicit PortPty(int port) {
+    char name[256];
+    if (openpty(&master, &slave, name, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
+    setenv(("TKW_PORT_" + std::to_string(port)).c_str(), name, 1);
+  }
+  ~PortPty() {
+    close(master);
+    close(slave);
+  }
+  // The next `count` bytes from the far side; gives up after a minute.
+  std::vector<std::uint8_t> read_bytes(std::size_t count) const {
+    std::vector<std::uint8_t> bytes;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (bytes.size() < count && std::chrono::steady_clock::now() < give_up) {
+      pollfd p{master, POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      std::uint8_t byte = 0;
+      if (read(master, &byte, 1) == 1) bytes.push_back(byte);
+    }
+    return bytes;
+  }
+  int master = -1;
+  int slave = -1;
+};
+
+int message_box(void* user_data, const char* text, const char* caption, int buttons) {
+  auto* seen = static_cast<std::vector<std::string>*>(user_data);
+  seen->push_back(std::string(text) + "|" + caption + "|" + std::to_string(buttons));
+  return TKW_ANSWER_OK;
+}
+
+TEST(CAbi, OnlyTheTkwFunctionsLeaveTheLibrary) {
+  EXPECT_EQ(dlsym(api().library, "_ZN3tkw7control12method_tableEv"), nullptr);
+  EXPECT_EQ(dlsym(api().library, "_ZN3tkw16error_kind_nameENS_9ErrorKindE"), nullptr);
+}
+
+TEST(CAbi, ResultsOfEachKindByNameAndById) {
+  const Outcome version = call("banben", {});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.type, TKW_VALUE_TEXT);
+  EXPECT_EQ(version.text, "2.68");
+
+  tkw_result r{};
+  EXPECT_EQ(api().invoke_id(0x6003000C, nullptr, 0, &r), 0);
+  EXPECT_STREQ(r.text, "2.68");
+  api().result_free(&r);
+  api().result_free(&r);
+  api().result_free(nullptr);
+
+  std::vector<std::string> seen;
+  ASSERT_EQ(api().set_message_box(message_box, &seen), 0);
+  const Outcome none = call("test", {"x"});
+  EXPECT_EQ(none.type, TKW_VALUE_NONE);
+  EXPECT_EQ(seen, std::vector<std::string>{"ok!||0"});
+  ASSERT_EQ(api().set_message_box(nullptr, nullptr), 0);
+
+  const Outcome ports = call("tkw_init", {"91", "92"});
+  EXPECT_EQ(ports.type, TKW_VALUE_NUMBER) << "ports that do not open are no error";
+  EXPECT_EQ(ports.number, 1);
+  EXPECT_EQ(api().do_events(), 0);
+}
+
+TEST(CAbi, FailuresComeBackAsErrorNumbers) {
+  const struct {
+    const char* method;
+    std::vector<const char*> args;
+    std::int32_t code;
+    const char* kind;
+  } rows[] = {
+      {"tkw_hao_return", {"x"}, TKW_ERROR_TYPE_MISMATCH, "type mismatch"},
+      {"tkw_hao_return", {"40000"}, TKW_ERROR_OVERFLOW, "overflow"},
+      {"tkw_hao_return", {"0"}, TKW_ERROR_PORT_NOT_OPEN, "port not open"},
+      {"tkw_hao_return", {}, TKW_ERROR_WRONG_ARGUMENT_COUNT, "wrong number of arguments"},
+      {"tkw_nothing", {}, TKW_ERROR_UNKNOWN_METHOD, "unknown method"},
+      {nullptr, {}, TKW_ERROR_INVALID_CALL, "invalid procedure call"},
+      {"banben", {nullptr}, TKW_ERROR_INVALID_CALL, "invalid procedure call"},
+  };
+  for (const auto& row : rows) {
+    const Outcome o = call(row.method, row.args);
+    EXPECT_EQ(o.status, row.code) << (row.method ? row.method : "null");
+    EXPECT_EQ(o.type, TKW_VALUE_ERROR);
+    EXPECT_EQ(o.error_code, row.code);
+    EXPECT_EQ(o.error_kind, row.kind);
+  }
+  tkw_result r{};
+  EXPECT_EQ(api().invoke("banben", nullptr, 1, &r), TKW_ERROR_INVALID_CALL);
+  api().result_free(&r);
+  EXPECT_EQ(api().invoke("banben", nullptr, 0, nullptr), TKW_ERROR_INVALID_CALL);
+  EXPECT_EQ(api().invoke_id(0x60030022, nullptr, 0, &r), TKW_ERROR_UNKNOWN_METHOD);
+  api().result_free(&r);
+}
+
+TEST(CAbi, AConversionErrorEndsTheCallAfterWhatItSent) {
+  PortPty keypad(71);
+  PortPty reader(72);
+  ASSERT_EQ(call("tkw_init", {"71", "72"}).number, 4);
+  EXPECT_EQ(call("tkw_hao_kuaile12", {"0", "x"}).error_code, TKW_ERROR_TYPE_MISMATCH);
+  EXPECT_EQ(call("tkw_hao_caizhong_caidan", {"0"}).number, 1);
+  EXPECT_EQ(keypad.read_bytes(6), (std::vector<std::uint8_t>{0x0E, 0x2B, 0x0E, 0x01, 0x2B, 0x01}))
+      << "one Esc, then the star of the next call";
+}
+
+TEST(CAbi, EachThreadHasAControlOfItsOwn) {
+  PortPty keypad(81);
+  PortPty reader(82);
+  std::vector<std::string> first_seen, second_seen;
+  Outcome first_key{}, second_key{};
+  std::thread first([&] {
+    api().set_message_box(message_box, &first_seen);
+    call("tkw_init", {"81", "82"});
+    call("test", {""});
+    first_key = call("tkw_hao_return", {"0"});
+  });
+  first.join();
+  std::thread second([&] {
+    api().set_message_box(message_box, &second_seen);
+    call("test1", {});
+    second_key = call("tkw_hao_return", {"0"});
+  });
+  second.join();
+  EXPECT_EQ(first_seen, std::vector<std::string>{"ok!||0"});
+  EXPECT_EQ(second_seen, std::vector<std::string>{"hello!||0"});
+  EXPECT_EQ(first_key.number, 1);
+  EXPECT_EQ(second_key.error_code, TKW_ERROR_PORT_NOT_OPEN) << "the first thread's ports";
+  EXPECT_EQ(keypad.read_bytes(3), (std::vector<std::uint8_t>{0x0E, 0x2B, 0x0E}));
+}
+
+}  // namespace

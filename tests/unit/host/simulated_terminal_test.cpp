@@ -1,0 +1,142 @@
+#include "host/simulated_terminal.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "host/script_host.h"
+#include "platform/error.h"
+
+namespace tkw::host {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  return lines;
+}
+
+platform::Bytes slip(platform::Bytes body) {
+  platform::Bytes packet{0xAA, 0xBB, 0xCC, static_cast<std::uint8_t>(body.size())};
+  unsigned sum = 0;
+  for (std::uint8_t b : body)
+    sum += b;
+  packet.insert(packet.end(), body.begin(), body.end());
+  packet.push_back(static_cast<std::uint8_t>(sum & 0xFF));
+  return packet;
+}
+
+struct SimulatedTerminalTest : ::testing::Test {
+  std::vector<std::string> run(const std::string& script) {
+    std::istringstream in(script);
+    std::ostringstream out;
+    ScriptHost host(control, out);
+    host.add_watch(terminal);
+    host.run(in);
+    return lines_of(out.str());
+  }
+  link::TerminalLink& form() { return control.form1(); }
+
+  platform::VirtualClock clock;
+  std::ostringstream view;
+  SimulatedTerminal terminal{clock, platform::Duration{}, view};
+  platform::MessageBox message_box;
+  control::UserControl1 control{link::Platform{clock, terminal, message_box}};
+};
+
+TEST_F(SimulatedTerminalTest, TheKeypadShowsEachKeyWithItsTime) {
+  EXPECT_EQ(run(R"({"call": "tkw_init", "args": ["1", "2"]})"
+                "\n"
+                R"({"call": "tkw_hao_caizhong", "args": ["1a", "20"]})"),
+            (std::vector<std::string>{R"({"call":"tkw_init","result":4})",
+                                      R"({"call":"tkw_hao_caizhong","result":1})"}));
+  EXPECT_EQ(lines_of(view.str()),
+            (std::vector<std::string>{"   0.000 s  keypad  1", "   0.020 s  keypad  a"}));
+}
+
+TEST_F(SimulatedTerminalTest, OnlyThePortsThatTkwInitNamesExist) {
+  EXPECT_EQ(run(R"({"call": "tkw_init", "args": ["3", "3"]})"),
+            std::vector<std::string>{R"({"call":"tkw_init","result":2})"})
+      << "one device per port: the keypad finds the port in use";
+  EXPECT_EQ(run(R"({"call": "tkw_init", "args": ["5", "x"]})").size(), 1u);
+  EXPECT_EQ(run(R"({"call": "tkw_init", "args": ["4", "6"]})"),
+            std::vector<std::string>{R"({"call":"tkw_init","result":4})"});
+  EXPECT_EQ(form().MSComm.comm_port(), 4);
+  EXPECT_THROW(terminal.open(5, {}), Error);
+}
+
+TEST_F(SimulatedTerminalTest, TheReaderAcceptsAWellFormedSlipAndCompletesItLater) {
+  run(R"({"call": "tkw_init", "args": ["1", "2"]})");
+  const platform::Bytes packet = slip({0x01, 0x02, 0xFF});
+  form().MSComm2.output(packet);
+  control.do_events();
+  EXPECT_TRUE(form().state.reply_received);
+  EXPECT_TRUE(form().state.slip_accepted);
+  EXPECT_FALSE(form().state.slip_done);
+  control::settle_wait(form(), 2);
+  EXPECT_FALSE(form().state.slip_done) << "not done before 300 ms";
+  control::settle_wait(form(), 2);
+  EXPECT_TRUE(form().state.slip_done);
+  EXPECT_EQ(lines_of(view.str()),
+            (std::vector<std::string>{"   0.000 s  reader  slip of 8 bytes",
+                                      "   0.000 s  reader  accepted", "   0.300 s  reader  done"}));
+}
+
+TEST_F(SimulatedTerminalTest, TheReaderRejectsAWrongLengthOrChecksum) {
+  run(R"({"call": "tkw_init", "args": ["1", "2"]})");
+  platform::Bytes bad_sum = slip({0x10, 0x20});
+  bad_sum.back() ^= 1;
+  platform::Bytes long_packet = slip({0x10, 0x20});
+  long_packet[3] = 1;
+  for (const platform::Bytes& packet : {bad_sum, long_packet}) {
+    form().state.reply_received = false;
+    form().MSComm2.output(packet);
+    control.do_events();
+    EXPECT_TRUE(form().state.reply_received);
+    EXPECT_FALSE(form().state.slip_accepted);
+    clock.advance(1s);
+    control.do_events();
+    EXPECT_EQ(form().MSComm2.in_buffer_count(), 0u) << "nothing more comes";
+  }
+  EXPECT_EQ(lines_of(view.str())[1], "   0.000 s  reader  rejected: length or checksum wrong");
+}
+
+TEST_F(SimulatedTerminalTest, TheKeypadViewHidesTheConfirmationKeys) {
+  run(R"({"call": "tkw_init", "args": ["1", "2"]})");
+  const std::vector<std::string> args{"01", "1", "1", "1", "2", "600", "45", "0", "0", "0", "500"};
+  terminal.call_begins("tkw_hao_p3", args);
+  link::anjian_dll(form().keypad(), "245", 0);
+  link::anjian_enter_dll(form().keypad(), 0);
+  terminal.call_ends();
+  EXPECT_EQ(lines_of(view.str()),
+            (std::vector<std::string>{
+                "   0.000 s  keypad  2", "   0.000 s  keypad  (confirmation key)",
+                "   0.000 s  keypad  (confirmation key)", "   0.000 s  keypad  Enter"}));
+}
+
+TEST(WellFormedSlip, HeaderLengthAndChecksum) {
+  const struct {
+    platform::Bytes packet;
+    bool ok;
+  } rows[] = {
+      {{0xAA, 0xBB, 0xCC, 0x00, 0x00}, true},
+      {slip({0xFF, 0x02}), true},
+      {{0xAA, 0xBB, 0xCC, 0x02, 0xFF, 0x02, 0x01}, true},
+      {{0xAA, 0xBB, 0xCC, 0x02, 0xFF, 0x02, 0x00}, false},
+      {{0xAA, 0xBB, 0xCD, 0x00, 0x00}, false},
+      {{0xAA, 0xBB, 0xCC, 0x00}, false},
+      {{0xAA, 0xBB, 0xCC, 0x01, 0x00}, false},
+      {{0xAA, 0xBB, 0xCC, 0x00, 0x00, 0x00}, false},
+      {{}, false},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(well_formed_slip(row.packet), row.ok) << hex(row.packet);
+  }
+}
+
+}  // namespace
+}  // namespace tkw::host
