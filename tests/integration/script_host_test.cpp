@@ -73,6 +73,7 @@ TEST(ScriptHostEndToEnd, TheSimulatedTerminalRunsTheExample) {
     EXPECT_TRUE(answer.contains("result")) << answer;
   }
   EXPECT_NE(host.errors().find("keypad  Esc"), std::string::npos) << host.errors();
+  EXPECT_NE(host.errors().find("reader  done"), std::string::npos) << host.errors();
 }
 
 TEST(ScriptHostEndToEnd, ABadCommandLineRunsNothing) {
