@@ -1,0 +1,127 @@
+// Every slip method end to end: the built script host on the real clock, its slip-reader port the
+// slave of a pseudo-terminal pair whose master plays the reader, its keypad port another.
+#include <gtest/gtest.h>
+
+#include "support/script_host.h"
+#include "unit/slips/slip_testing.h"
+
+namespace tkw::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+const Bytes pick3_123 = expected_packet(
+    0x34, {{1, 0x09, 0x0D}, {2, 0x04, 0}, {3, 0x08, 0}, {4, 0x10, 0}, {5, 0x20, 0}}, 0x52);
+
+Bytes reply(std::uint8_t status) {
+  return {0xAA, status, 0xAA};
+}
+
+// The host's answer to one slip method, and then every key up to a closing "*".
+struct Outcome {
+  Json result;
+  std::vector<std::string> keys;
+};
+
+Outcome run(ScriptHostRun& host, std::string_view method, const SlipRequest& request) {
+  Outcome outcome{host.call(method, request.args())["result"], {}};
+  host.call("tkw_hao_caizhong_caidan", {"0"});
+  outcome.keys = host.keys_until("*");
+  return outcome;
+}
+
+TEST(SlipEndToEnd, EveryNumberSlipMethodSendsItsSlipAndConfirms) {
+  const struct {
+    std::string_view method;
+    SlipRequest request;
+    Bytes packet;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {"tkw_hao_p3_2dai",
+       {.a9 = "600", .a10 = "86", .a11 = "5"},
+       pick3_123,
+       {"Enter", "8", "6", "Enter", "*"}},
+      {"tkw_hao_p5_2dai",
+       {.a1 = "101", .a2 = "2", .a5 = "1|23|456|7|89", .a11 = "5"},
+       expected_packet(0x34,
+                       {{1, 0x09, 0x0D},
+                        {2, 0x08, 0},
+                        {3, 0x08, 0},
+                        {4, 0x30, 0},
+                        {5, 0xC0, 0x01},
+                        {6, 0x00, 0x02},
+                        {7, 0x00, 0x0C},
+                        {8, 0x10, 0}},
+                       0x35),
+       {"Enter", "*"}},
+      {"tkw_hao_p7_2dai",
+       {.a1 = "6", .a2 = "3", .a11 = "5"},
+       expected_packet(0x48, {{1, 0x2D, 0x12}}, 0x3F),
+       {"Enter", "*"}},
+      {"tkw_hao_ctzc_2dai",
+       {.a1 = "31", .a5 = "", .a11 = "5"},
+       expected_packet(0x42, {{1, 0xBC, 0x11}}, 0xCD),
+       {"Enter", "*"}},
+      {"tkw_hao_dlt_2dai",
+       {.a1 = "32", .a5 = "", .a11 = "5"},
+       expected_packet(0x24, {{1, 0x1C, 0x99}, {2, 0x00, 0x88}}, 0x3D),
+       {"Enter", "*"}},
+  };
+  ScriptHostRun host(TKW_SCRIPT_HOST);
+  ASSERT_EQ(host.call("tkw_init", {"1", "2"})["result"], 4);
+  std::vector<Bytes> packets;
+  for (const auto& c : cases) {
+    const Outcome outcome = run(host, c.method, c.request);
+    EXPECT_EQ(outcome.result, 1) << c.method;
+    EXPECT_EQ(outcome.keys, c.keys) << c.method;
+    packets.push_back(c.packet);
+    EXPECT_EQ(host.packets(), packets) << c.method;
+  }
+  EXPECT_EQ(host.finish(), 0);
+  EXPECT_EQ(host.errors(), "");
+}
+
+TEST(SlipEndToEnd, RejectedSlipIsSentAgain) {
+  ScriptHostRun host(TKW_SCRIPT_HOST);
+  int seen = 0;
+  host.slip_reader = [&seen](const Bytes&) -> std::vector<SlipReply> {
+    if (seen++ == 0) return {{0ms, reply(0xEE)}};
+    return {{0ms, reply(0xFF)}, {300ms, reply(0xDD)}};
+  };
+  host.call("tkw_init", {"1", "2"});
+  const Outcome outcome = run(host, "tkw_hao_p3_2dai", {.a11 = "5"});
+  EXPECT_EQ(outcome.result, 1);
+  EXPECT_EQ(outcome.keys, (std::vector<std::string>{"Enter", "*"}));
+  EXPECT_EQ(host.packets(), (std::vector<Bytes>{pick3_123, pick3_123}));
+  EXPECT_EQ(host.finish(), 0);
+}
+
+TEST(SlipEndToEnd, UnansweredOrUnsentSlipsFail) {
+  const struct {
+    const char* name;
+    std::string_view method;
+    SlipRequest request;
+    std::size_t packets;
+  } cases[] = {
+      {"a reader that never answers", "tkw_hao_p3_2dai", {.a11 = "0"}, 1},
+      {"a bet the slip cannot take", "tkw_hao_p3_2dai", {.a5 = "12a", .a11 = "0"}, 0},
+      {"super lotto has no slip", "tkw_hao_dlt_2dai", {.a1 = "3", .a11 = "0"}, 0},
+      {"no match slip for one mixed-parlay match",
+       "tkw_hao_2dai",
+       {.a1 = "19", .a4 = "1", .a2 = "01", .a5 = "51|1|101|3", .a7 = "x", .a11 = "0"},
+       0},
+  };
+  for (const auto& c : cases) {
+    ScriptHostRun host(TKW_SCRIPT_HOST);
+    host.slip_reader = [](const Bytes&) { return std::vector<SlipReply>{}; };
+    host.call("tkw_init", {"1", "2"});
+    const Outcome outcome = run(host, c.method, c.request);
+    EXPECT_EQ(outcome.result, 0) << c.name;
+    EXPECT_EQ(outcome.keys, std::vector<std::string>{"*"}) << c.name;
+    EXPECT_EQ(host.packets().size(), c.packets) << c.name;
+    EXPECT_EQ(host.finish(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace tkw::testing
