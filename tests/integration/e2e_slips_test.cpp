@@ -10,9 +10,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const Bytes pick3_123 = expected_packet(
-    0x34, {{1, 0x09, 0x0D}, {2, 0x04, 0}, {3, 0x08, 0}, {4, 0x10, 0}, {5, 0x20, 0}}, 0x52);
-
 Bytes reply(std::uint8_t status) {
   return {0xAA, status, 0xAA};
 }
@@ -39,20 +36,11 @@ TEST(SlipEndToEnd, EveryNumberSlipMethodSendsItsSlipAndConfirms) {
   } cases[] = {
       {"tkw_hao_p3_2dai",
        {.a9 = "600", .a10 = "86", .a11 = "5"},
-       pick3_123,
+       pick3_123(),
        {"Enter", "8", "6", "Enter", "*"}},
       {"tkw_hao_p5_2dai",
        {.a1 = "101", .a2 = "2", .a5 = "1|23|456|7|89", .a11 = "5"},
-       expected_packet(0x34,
-                       {{1, 0x09, 0x0D},
-                        {2, 0x08, 0},
-                        {3, 0x08, 0},
-                        {4, 0x30, 0},
-                        {5, 0xC0, 0x01},
-                        {6, 0x00, 0x02},
-                        {7, 0x00, 0x0C},
-                        {8, 0x10, 0}},
-                       0x35),
+       pick5_compound(),
        {"Enter", "*"}},
       {"tkw_hao_p7_2dai",
        {.a1 = "6", .a2 = "3", .a11 = "5"},
@@ -92,7 +80,7 @@ TEST(SlipEndToEnd, RejectedSlipIsSentAgain) {
   const Outcome outcome = run(host, "tkw_hao_p3_2dai", {.a11 = "5"});
   EXPECT_EQ(outcome.result, 1);
   EXPECT_EQ(outcome.keys, (std::vector<std::string>{"Enter", "*"}));
-  EXPECT_EQ(host.packets(), (std::vector<Bytes>{pick3_123, pick3_123}));
+  EXPECT_EQ(host.packets(), (std::vector<Bytes>{pick3_123(), pick3_123()}));
   EXPECT_EQ(host.finish(), 0);
 }
 

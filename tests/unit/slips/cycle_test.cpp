@@ -9,9 +9,6 @@
 namespace tkw::testing {
 namespace {
 
-const Bytes pick3_123 = expected_packet(
-    0x34, {{1, 0x09, 0x0D}, {2, 0x04, 0}, {3, 0x08, 0}, {4, 0x10, 0}, {5, 0x20, 0}}, 0x52);
-
 Bytes times(int n, const Bytes& frame) {
   Bytes all;
   for (int i = 0; i < n; ++i)
@@ -41,7 +38,7 @@ struct SlipCycle : ::testing::Test {
 TEST_F(SlipCycle, AcceptedThenCompletedPressesEnterOnce) {
   rig.reader.answer(0, {{50, accepted()}, {450, completed()}});
   EXPECT_EQ(call({}), 1);
-  EXPECT_EQ(rig.reader.packets(), std::vector<Bytes>{pick3_123});
+  EXPECT_EQ(rig.reader.packets(), std::vector<Bytes>{pick3_123()});
   // Accepted at 100, completed read by the poll at 500, noticed after the round ending at 600;
   // Enter, then its delay 10, 100 ms and the extra wait 20.
   EXPECT_EQ(rig.keypad.strokes(), (std::vector<Stroke>{{"Enter", 130}}));
@@ -71,7 +68,7 @@ TEST_F(SlipCycle, RejectedSlipIsSentAgainWhole) {
   rig.reader.answer(1, {{50, rejected()}});
   rig.reader.answer(2, {{50, accepted()}, {250, completed()}});
   EXPECT_EQ(call({}), 1);
-  EXPECT_EQ(rig.reader.packets(), (std::vector<Bytes>{pick3_123, pick3_123, pick3_123}));
+  EXPECT_EQ(rig.reader.packets(), (std::vector<Bytes>{pick3_123(), pick3_123(), pick3_123()}));
   // Each rejection is taken at the next round, then 100 ms of wait before the new sending.
   EXPECT_EQ(packet_ms(), (std::vector<std::int64_t>{0, 300, 600}));
   EXPECT_EQ(rig.keypad.keys(), std::vector<std::string>{"Enter"});

@@ -34,6 +34,24 @@ inline platform::Bytes expected_packet(int len, const std::vector<SlotAt>& slots
   return packet;
 }
 
+// The slips of the worked examples: Pick 3 "123", and Pick 5 compound "1|23|456|7|89".
+inline platform::Bytes pick3_123() {
+  return expected_packet(
+      0x34, {{1, 0x09, 0x0D}, {2, 0x04, 0}, {3, 0x08, 0}, {4, 0x10, 0}, {5, 0x20, 0}}, 0x52);
+}
+inline platform::Bytes pick5_compound() {
+  return expected_packet(0x34,
+                         {{1, 0x09, 0x0D},
+                          {2, 0x08, 0},
+                          {3, 0x08, 0},
+                          {4, 0x30, 0},
+                          {5, 0xC0, 0x01},
+                          {6, 0x00, 0x02},
+                          {7, 0x00, 0x0C},
+                          {8, 0x10, 0}},
+                         0x35);
+}
+
 // The eleven arguments of a slip method; the defaults make a Pick 3 slip "123" with a small
 // amount, a 3 s time-out, no settle wait.
 struct SlipRequest {
