@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "support/script_host.h"
-#include "unit/keypad/ticket_script.h"
+#include "support/ticket_script.h"
 
 namespace tkw::testing {
 namespace {

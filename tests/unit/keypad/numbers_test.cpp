@@ -7,7 +7,7 @@
 
 #include "platform/error.h"
 #include "support/rig.h"
-#include "ticket_script.h"
+#include "support/ticket_script.h"
 
 namespace tkw::testing {
 namespace {
