@@ -19,7 +19,9 @@ class Clock {
 };
 
 // The monotonic clock of the machine. Sleeps end at an absolute deadline, with the thread's timer
-// slack set low, so that a long run of key pauses does not accumulate overshoot.
+// slack set low; the sleep ends early by the wake-up lateness the thread has seen and spins the
+// rest (at most 50 us), so that a long run of key pauses does not accumulate overshoot and no pause
+// is ever shorter than asked.
 class SystemClock final : public Clock {
  public:
   SystemClock();

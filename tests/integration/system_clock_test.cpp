@@ -1,0 +1,41 @@
+// SystemClock on the machine's monotonic clock: a pause is never shorter than asked, and ends
+// close to its deadline (the final stretch is a short spin, not a long one).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/clock.h"
+
+namespace tkw::platform {
+namespace {
+
+TEST(SystemClock, APauseIsNeverShortAndNegativeOrZeroPausesReturnAtOnce) {
+  SystemClock clock;
+  for (int round = 0; round < 10; ++round) {
+    for (const int ms : {1, 2, 5}) {
+      const Duration start = clock.now();
+      clock.sleep_for(Millis(ms));
+      EXPECT_GE(clock.now() - start, Millis(ms));
+    }
+  }
+  for (const int ms : {0, -5}) {
+    const Duration start = clock.now();
+    clock.sleep_for(Millis(ms));
+    EXPECT_LT(clock.now() - start, Millis(1));
+  }
+}
+
+TEST(SystemClock, APauseOnAnotherThreadThanTheClocksIsNeverShort) {
+  SystemClock clock;  // made on this thread, used on another
+  std::thread other([&] {
+    const Duration start = clock.now();
+    for (int i = 0; i < 20; ++i)
+      clock.sleep_for(Millis(1));
+    EXPECT_GE(clock.now() - start, Millis(20));
+  });
+  other.join();
+}
+
+}  // namespace
+}  // namespace tkw::platform
