@@ -11,12 +11,12 @@ namespace tkw::testing {
 namespace {
 
 struct Bet {
-  std::string a1;
-  std::string a2;
+  std::string a1{};
+  std::string a2{};
   std::string a3 = "1";
-  std::string a5;
+  std::string a5{};
   std::string a9 = "0";
-  std::string a10;
+  std::string a10{};
   std::string a11 = "0";
   std::string a6 = "0";
   std::string a7 = "0";

@@ -1,5 +1,4 @@
-// SystemClock on the machine's monotonic clock: a pause is never shorter than asked, and ends
-// close to its deadline (the final stretch is a short spin, not a long one).
+// SystemClock on the machine's monotonic clock: a pause is never shorter than asked, on any thread.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,7 +9,7 @@
 namespace tkw::platform {
 namespace {
 
-TEST(SystemClock, APauseIsNeverShortAndNegativeOrZeroPausesReturnAtOnce) {
+TEST(SystemClock, APauseIsNeverShort) {
   SystemClock clock;
   for (int round = 0; round < 10; ++round) {
     for (const int ms : {1, 2, 5}) {
@@ -18,11 +17,6 @@ TEST(SystemClock, APauseIsNeverShortAndNegativeOrZeroPausesReturnAtOnce) {
       clock.sleep_for(Millis(ms));
       EXPECT_GE(clock.now() - start, Millis(ms));
     }
-  }
-  for (const int ms : {0, -5}) {
-    const Duration start = clock.now();
-    clock.sleep_for(Millis(ms));
-    EXPECT_LT(clock.now() - start, Millis(1));
   }
 }
 

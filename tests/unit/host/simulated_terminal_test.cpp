@@ -6,6 +6,7 @@
 
 #include "host/script_host.h"
 #include "platform/error.h"
+#include "slips/packet.h"
 
 namespace tkw::host {
 namespace {
@@ -20,15 +21,6 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-platform::Bytes slip(platform::Bytes body) {
-  platform::Bytes packet{0xAA, 0xBB, 0xCC, static_cast<std::uint8_t>(body.size())};
-  unsigned sum = 0;
-  for (std::uint8_t b : body)
-    sum += b;
-  packet.insert(packet.end(), body.begin(), body.end());
-  packet.push_back(static_cast<std::uint8_t>(sum & 0xFF));
-  return packet;
-}
 
 struct SimulatedTerminalTest : ::testing::Test {
   std::vector<std::string> run(const std::string& script) {
@@ -71,7 +63,7 @@ TEST_F(SimulatedTerminalTest, OnlyThePortsThatTkwInitNamesExist) {
 
 TEST_F(SimulatedTerminalTest, TheReaderAcceptsAWellFormedSlipAndCompletesItLater) {
   run(R"({"call": "tkw_init", "args": ["1", "2"]})");
-  const platform::Bytes packet = slip({0x01, 0x02, 0xFF});
+  const platform::Bytes packet = slips::slip_packet(platform::Bytes{0x01, 0x02, 0xFF});
   form().MSComm2.output(packet);
   control.do_events();
   EXPECT_TRUE(form().state.reply_received);
@@ -88,9 +80,9 @@ TEST_F(SimulatedTerminalTest, TheReaderAcceptsAWellFormedSlipAndCompletesItLater
 
 TEST_F(SimulatedTerminalTest, TheReaderRejectsAWrongLengthOrChecksum) {
   run(R"({"call": "tkw_init", "args": ["1", "2"]})");
-  platform::Bytes bad_sum = slip({0x10, 0x20});
+  platform::Bytes bad_sum = slips::slip_packet(platform::Bytes{0x10, 0x20});
   bad_sum.back() ^= 1;
-  platform::Bytes long_packet = slip({0x10, 0x20});
+  platform::Bytes long_packet = slips::slip_packet(platform::Bytes{0x10, 0x20});
   long_packet[3] = 1;
   for (const platform::Bytes& packet : {bad_sum, long_packet}) {
     form().state.reply_received = false;
@@ -124,7 +116,7 @@ TEST(WellFormedSlip, HeaderLengthAndChecksum) {
     bool ok;
   } rows[] = {
       {{0xAA, 0xBB, 0xCC, 0x00, 0x00}, true},
-      {slip({0xFF, 0x02}), true},
+      {slips::slip_packet(platform::Bytes{0xFF, 0x02}), true},
       {{0xAA, 0xBB, 0xCC, 0x02, 0xFF, 0x02, 0x01}, true},
       {{0xAA, 0xBB, 0xCC, 0x02, 0xFF, 0x02, 0x00}, false},
       {{0xAA, 0xBB, 0xCD, 0x00, 0x00}, false},
