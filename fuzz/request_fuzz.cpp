@@ -1,0 +1,65 @@
+// Any method with any texts, against devices that answer in any way: a call either returns or
+// fails with a tkw::Error, and every byte on the keypad line belongs to a whole key frame.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "control/user_control.h"
+#include "platform/error.h"
+#include "support/rig.h"
+
+namespace {
+
+// Long texts and huge waits only make the virtual clock spin; they find nothing more.
+constexpr std::size_t max_arg = 64;
+
+std::vector<std::string> split_args(const std::uint8_t* data, std::size_t size, std::size_t count) {
+  std::vector<std::string> args(count, "0");
+  std::size_t arg = 0;
+  std::string current;
+  for (std::size_t i = 0; i < size && arg < count; ++i) {
+    if (data[i] == 0) {
+      args[arg++] = current;
+      current.clear();
+    } else if (current.size() < max_arg) {
+      current.push_back(static_cast<char>(data[i]));
+    }
+  }
+  if (arg < count) args[arg] = current;
+  return args;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const auto methods = tkw::control::method_table();
+  const tkw::control::MethodRow& method = methods[data[0] % methods.size()];
+  const std::uint8_t reader = data[1];
+
+  tkw::testing::Rig rig;
+  rig.open_ports();
+  using tkw::testing::Bytes;
+  const Bytes replies[] = {tkw::testing::accepted(), tkw::testing::rejected(),
+                           tkw::testing::completed(), Bytes{0xAA}, Bytes{0x00, 0xAA, 0xFF}};
+  for (int i = 0; i < 3; ++i) {
+    const int pick = (reader >> (2 * i)) % 5;
+    rig.reader.otherwise.push_back({100 * (i + 1) * (1 + (reader >> 6)), replies[pick]});
+  }
+
+  std::vector<std::string> args = split_args(data + 2, size - 2, method.params.size());
+  // Keep waits and time-outs short so that one input costs milliseconds.
+  for (std::string& arg : args) {
+    if (arg.size() > 3 && arg.find_first_not_of("0123456789 +-.") == std::string::npos) {
+      arg.resize(3);
+    }
+  }
+  try {
+    rig.control.invoke(method.name, args);
+  } catch (const tkw::Error&) {
+    // Failing the call is a fine answer to a bad request.
+  }
+  if (!rig.keypad.well_formed()) std::abort();
+  return 0;
+}
