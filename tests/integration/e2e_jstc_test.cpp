@@ -26,30 +26,20 @@ struct Bet {
 struct JstcEndToEnd : ::testing::Test {
   JstcEndToEnd() { EXPECT_EQ(host.call("tkw_init", {"1", "2"})["result"], 4); }
 
-  struct Sent {
-    Json answer;
-    std::vector<std::string> keys;
-  };
-  Sent call(const Bet& bet) {
-    Sent sent{host.call("tkw_hao_11x5", bet.args()), {}};
-    EXPECT_EQ(host.call("tkw_hao_caizhong_caidan", {"0"})["result"], 1);
-    sent.keys = host.keys_until("*");
-    sent.keys.pop_back();
-    return sent;
-  }
+  KeyedCall call(const Bet& bet) { return host.keyed_call("tkw_hao_11x5", bet.args()); }
 
   ScriptHostRun host{TKW_SCRIPT_HOST};
 };
 
 TEST_F(JstcEndToEnd, FieldBetWithMultipleAndConfirmationThenAnOversizedMultiple) {
-  const Sent bet =
+  const KeyedCall bet =
       call({.a2 = "21", .a3 = "5", .a5 = "03|0508", .a9 = "600", .a10 = "7|8", .a11 = "500"});
   EXPECT_EQ(bet.answer, (Json{{"call", "tkw_hao_11x5"}, {"result", 1}}));
   EXPECT_EQ(bet.keys,
             (std::vector<std::string>{"F2", "1", "0", "F1", "F1", "0", "3", "Down", "0", "5", "0",
                                       "8", "F5", "0", "5", "Enter", "7", "Enter", "Enter"}));
 
-  const Sent oversized = call({.a2 = "1", .a3 = "100", .a5 = "01"});
+  const KeyedCall oversized = call({.a2 = "1", .a3 = "100", .a5 = "01"});
   EXPECT_EQ(oversized.answer["error"]["code"], 6) << oversized.answer;
   EXPECT_TRUE(oversized.keys.empty());
   EXPECT_EQ(host.finish(), 0);

@@ -103,9 +103,7 @@ TEST_P(NumbersEndToEnd, KeysTheBetWithItsPauses) {
   const auto planned = std::chrono::milliseconds(row.script.duration_ms() + 100);
   EXPECT_GE(took, planned);
 
-  EXPECT_EQ(host.call("tkw_hao_caizhong_caidan", {"0"})["result"], 1);
-  std::vector<std::string> keys = host.keys_until("*");
-  keys.pop_back();
+  const std::vector<std::string> keys = host.keys_to_marker();
   std::vector<std::string> expected;
   for (const Stroke& stroke : row.script.strokes())
     expected.push_back(stroke.key);

@@ -14,19 +14,6 @@ Bytes reply(std::uint8_t status) {
   return {0xAA, status, 0xAA};
 }
 
-// The host's answer to one slip method, and then every key up to a closing "*".
-struct Outcome {
-  Json result;
-  std::vector<std::string> keys;
-};
-
-Outcome run(ScriptHostRun& host, std::string_view method, const SlipRequest& request) {
-  Outcome outcome{host.call(method, request.args())["result"], {}};
-  host.call("tkw_hao_caizhong_caidan", {"0"});
-  outcome.keys = host.keys_until("*");
-  return outcome;
-}
-
 TEST(SlipEndToEnd, EveryNumberSlipMethodSendsItsSlipAndConfirms) {
   const struct {
     std::string_view method;
@@ -37,30 +24,30 @@ TEST(SlipEndToEnd, EveryNumberSlipMethodSendsItsSlipAndConfirms) {
       {"tkw_hao_p3_2dai",
        {.a9 = "600", .a10 = "86", .a11 = "5"},
        pick3_123(),
-       {"Enter", "8", "6", "Enter", "*"}},
+       {"Enter", "8", "6", "Enter"}},
       {"tkw_hao_p5_2dai",
        {.a1 = "101", .a2 = "2", .a5 = "1|23|456|7|89", .a11 = "5"},
        pick5_compound(),
-       {"Enter", "*"}},
+       {"Enter"}},
       {"tkw_hao_p7_2dai",
        {.a1 = "6", .a2 = "3", .a11 = "5"},
        expected_packet(0x48, {{1, 0x2D, 0x12}}, 0x3F),
-       {"Enter", "*"}},
+       {"Enter"}},
       {"tkw_hao_ctzc_2dai",
        {.a1 = "31", .a5 = "", .a11 = "5"},
        expected_packet(0x42, {{1, 0xBC, 0x11}}, 0xCD),
-       {"Enter", "*"}},
+       {"Enter"}},
       {"tkw_hao_dlt_2dai",
        {.a1 = "32", .a5 = "", .a11 = "5"},
        expected_packet(0x24, {{1, 0x1C, 0x99}, {2, 0x00, 0x88}}, 0x3D),
-       {"Enter", "*"}},
+       {"Enter"}},
   };
   ScriptHostRun host(TKW_SCRIPT_HOST);
   ASSERT_EQ(host.call("tkw_init", {"1", "2"})["result"], 4);
   std::vector<Bytes> packets;
   for (const auto& c : cases) {
-    const Outcome outcome = run(host, c.method, c.request);
-    EXPECT_EQ(outcome.result, 1) << c.method;
+    KeyedCall outcome = host.keyed_call(c.method, c.request.args());
+    EXPECT_EQ(outcome.answer["result"], 1) << c.method;
     EXPECT_EQ(outcome.keys, c.keys) << c.method;
     packets.push_back(c.packet);
     EXPECT_EQ(host.packets(), packets) << c.method;
@@ -77,9 +64,9 @@ TEST(SlipEndToEnd, RejectedSlipIsSentAgain) {
     return {{0ms, reply(0xFF)}, {300ms, reply(0xDD)}};
   };
   host.call("tkw_init", {"1", "2"});
-  const Outcome outcome = run(host, "tkw_hao_p3_2dai", {.a11 = "5"});
-  EXPECT_EQ(outcome.result, 1);
-  EXPECT_EQ(outcome.keys, (std::vector<std::string>{"Enter", "*"}));
+  KeyedCall outcome = host.keyed_call("tkw_hao_p3_2dai", SlipRequest{.a11 = "5"}.args());
+  EXPECT_EQ(outcome.answer["result"], 1);
+  EXPECT_EQ(outcome.keys, (std::vector<std::string>{"Enter"}));
   EXPECT_EQ(host.packets(), (std::vector<Bytes>{pick3_123(), pick3_123()}));
   EXPECT_EQ(host.finish(), 0);
 }
@@ -103,9 +90,9 @@ TEST(SlipEndToEnd, UnansweredOrUnsentSlipsFail) {
     ScriptHostRun host(TKW_SCRIPT_HOST);
     host.slip_reader = [](const Bytes&) { return std::vector<SlipReply>{}; };
     host.call("tkw_init", {"1", "2"});
-    const Outcome outcome = run(host, c.method, c.request);
-    EXPECT_EQ(outcome.result, 0) << c.name;
-    EXPECT_EQ(outcome.keys, std::vector<std::string>{"*"}) << c.name;
+    KeyedCall outcome = host.keyed_call(c.method, c.request.args());
+    EXPECT_EQ(outcome.answer["result"], 0) << c.name;
+    EXPECT_TRUE(outcome.keys.empty()) << c.name;
     EXPECT_EQ(host.packets().size(), c.packets) << c.name;
     EXPECT_EQ(host.finish(), 0);
   }

@@ -28,18 +28,6 @@ struct Bet {
 struct WelfareEndToEnd : ::testing::Test {
   WelfareEndToEnd() { EXPECT_EQ(host.call("tkw_init", {"1", "2"})["result"], 4); }
 
-  struct Sent {
-    Json answer;
-    std::vector<std::string> keys;
-  };
-  Sent call(const std::string& method, const Bet& bet) {
-    Sent sent{host.call(method, bet.args()), {}};
-    EXPECT_EQ(host.call("tkw_hao_caizhong_caidan", {"0"})["result"], 1);
-    sent.keys = host.keys_until("*");
-    sent.keys.pop_back();
-    return sent;
-  }
-
   ScriptHostRun host{TKW_SCRIPT_HOST};
 };
 
@@ -86,7 +74,7 @@ TEST_F(WelfareEndToEnd, OneBetOfEachHostMethod) {
        {"F11", "6", "F2", "b", "2", "1", "1", "2", "Enter", "0", "2", "Enter", "9", "Enter"}},
   };
   for (const auto& row : rows) {
-    const Sent sent = call(row.method, row.bet);
+    const KeyedCall sent = host.keyed_call(row.method, row.bet.args());
     EXPECT_EQ(sent.answer, (Json{{"call", row.method}, {"result", row.result}}));
     EXPECT_EQ(sent.keys, row.keys) << row.method;
   }
@@ -102,14 +90,15 @@ TEST_F(WelfareEndToEnd, UnmatchedPlayCodeKeysAndConvertsNothing) {
                 .a11 = "1e99",
                 .a6 = "99999",
                 .a8 = "-"};
-  const Sent sent = call("tkw_hao_3d", bet);
+  const KeyedCall sent = host.keyed_call("tkw_hao_3d", bet.args());
   EXPECT_EQ(sent.answer, (Json{{"call", "tkw_hao_3d"}, {"result", 1}}));
   EXPECT_TRUE(sent.keys.empty());
   EXPECT_EQ(host.finish(), 0);
 }
 
 TEST_F(WelfareEndToEnd, MultipleBeyondTwoDigitsFailsTheCallBeforeAnyKey) {
-  const Sent sent = call("tkw_hao_k3", {.a1 = "18", .a2 = "2", .a3 = "100", .a5 = "9"});
+  const KeyedCall sent =
+      host.keyed_call("tkw_hao_k3", Bet{.a1 = "18", .a2 = "2", .a3 = "100", .a5 = "9"}.args());
   EXPECT_EQ(sent.answer["error"]["code"], 6) << sent.answer;
   EXPECT_TRUE(sent.keys.empty());
   EXPECT_EQ(host.finish(), 0);

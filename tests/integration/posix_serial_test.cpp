@@ -25,11 +25,13 @@
 #include "platform/error.h"
 #include "platform/event_loop.h"
 #include "platform/message_box.h"
+#include "support/errors.h"
 
 namespace tkw::platform {
 namespace {
 
 using namespace std::chrono_literals;
+using tkw::testing::error_of;
 
 constexpr auto patience = 2s;  // the longest any test waits for bytes to cross a pty
 
@@ -102,16 +104,6 @@ bool eventually(Condition done) {
     ::poll(nullptr, 0, 1);
   }
   return true;
-}
-
-template <typename Action>
-std::optional<ErrorKind> error_of(Action action) {
-  try {
-    action();
-  } catch (const Error& e) {
-    return e.kind();
-  }
-  return std::nullopt;
 }
 
 Bytes pattern(std::size_t size) {

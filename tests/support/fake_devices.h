@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,6 +18,14 @@ struct Stroke {
   bool operator==(const Stroke&) const = default;
 };
 void PrintTo(const Stroke& stroke, std::ostream* os);
+
+// Runs of strokes one after another, for expectations written in steps.
+inline std::vector<Stroke> joined(std::initializer_list<std::vector<Stroke>> runs) {
+  std::vector<Stroke> all;
+  for (const auto& run : runs)
+    all.insert(all.end(), run.begin(), run.end());
+  return all;
+}
 
 class FakeKeypad {
  public:

@@ -201,6 +201,22 @@ std::vector<std::string> ScriptHostRun::keys_until(std::string_view last) {
   return taken;
 }
 
+std::vector<std::string> ScriptHostRun::keys_to_marker() {
+  const Json marked = call("tkw_hao_caizhong_caidan", {"0"});
+  if (marked.value("result", Json()) != 1) {
+    throw std::runtime_error("the marker key was not pressed: " + marked.dump());
+  }
+  std::vector<std::string> keys = keys_until("*");
+  keys.pop_back();
+  return keys;
+}
+
+KeyedCall ScriptHostRun::keyed_call(std::string_view method, const std::vector<std::string>& args) {
+  KeyedCall keyed{call(method, args), {}};
+  keyed.keys = keys_to_marker();
+  return keyed;
+}
+
 int ScriptHostRun::finish() {
   close_fd(input_);
   serve_until([&] { return output_ < 0 && error_output_ < 0; }, "the end of the output");

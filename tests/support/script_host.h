@@ -4,16 +4,15 @@
 //   ScriptHostRun host(TKW_SCRIPT_HOST);  // tkwocx --port 1=<pty> --port 2=<pty>
 //   EXPECT_EQ(host.call("tkw_init", {"1", "2"})["result"], 4);
 //   host.call("tkw_hao_p3", {"01", "1", "1", "1", "123", "2", "", "0", "0", "0", "500"});
-//   host.call("tkw_hao_caizhong_caidan", {"0"});  // a last key, "*", marks the end
-//   const std::vector<std::string> keys = host.keys_until("*");  // 1, 2, 3, Enter, ..., *
+//   const std::vector<std::string> keys = host.keys_to_marker();  // 1, 2, 3, Enter, ...
 //
 // Port 1 is the keypad and port 2 the slip reader. While the test waits for an answer the helper
 // serves the far sides of both: it decodes the keypad's bytes into keys, and answers each slip
 // packet (0xAA 0xBB 0xCC, LEN, LEN body bytes, checksum) with the replies of `slip_reader`, by
 // default accepted at once and done 300 ms later, or rejected when the checksum is wrong. A pty
-// delivers bytes a little after they were written, so wait for keys with keys_until() rather
-// than reading them right after an answer. Every wait gives up after a minute with an exception,
-// which fails the test.
+// delivers bytes a little after they were written, so wait for keys with keys_until() or
+// keys_to_marker() rather than reading them right after an answer. Every wait gives up after a
+// minute with an exception, which fails the test.
 #pragma once
 
 #include <sys/types.h>
@@ -37,6 +36,12 @@ struct SlipReply {
   platform::Bytes bytes;
 };
 
+// A call's answer and the keys the call pressed.
+struct KeyedCall {
+  Json answer;
+  std::vector<std::string> keys;
+};
+
 struct ScriptHostOptions {
   std::vector<std::string> args{};  // command-line arguments after the --port options
   std::vector<std::string> env{};   // "NAME=value" entries added to the environment
@@ -58,6 +63,12 @@ class ScriptHostRun {
   Json call(std::string_view method, const std::vector<std::string>& args);
   // The keys since the previous keys_until(), up to and including the next key named `last`.
   std::vector<std::string> keys_until(std::string_view last);
+  // The keys since the previous keys_until(), up to a star that tkw_hao_caizhong_caidan presses
+  // now to mark where they end (so the keys before it must hold no star); the star is left out.
+  // Throws when the marker call fails.
+  std::vector<std::string> keys_to_marker();
+  // call(), then keys_to_marker().
+  KeyedCall keyed_call(std::string_view method, const std::vector<std::string>& args);
   // Every slip packet so far.
   const std::vector<platform::Bytes>& packets() const { return packets_; }
 

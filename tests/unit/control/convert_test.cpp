@@ -6,18 +6,12 @@
 #include <string>
 
 #include "platform/error.h"
+#include "support/errors.h"
 
 namespace tkw::control {
 namespace {
 
-std::optional<ErrorKind> error_of(void (*convert)(std::string_view), std::string_view text) {
-  try {
-    convert(text);
-  } catch (const Error& e) {
-    return e.kind();
-  }
-  return std::nullopt;
-}
+using tkw::testing::error_of;
 
 TEST(Convert, SixteenBitTable) {
   const struct {
@@ -54,7 +48,7 @@ TEST(Convert, SixteenBitTable) {
       {"99999999999999999999", ErrorKind::overflow},
   };
   for (const auto& row : errors) {
-    EXPECT_EQ(error_of([](std::string_view t) { to_i16(t); }, row.text), row.kind) << row.text;
+    EXPECT_EQ(error_of([&] { to_i16(row.text); }), row.kind) << row.text;
   }
 }
 
@@ -62,8 +56,8 @@ TEST(Convert, ThirtyTwoBitRange) {
   EXPECT_EQ(to_i32("2147483647"), 2147483647);
   EXPECT_EQ(to_i32("-2147483648"), -2147483647 - 1);
   EXPECT_EQ(to_i32("70000"), 70000);
-  EXPECT_EQ(error_of([](std::string_view t) { to_i32(t); }, "2147483647.5"), ErrorKind::overflow);
-  EXPECT_EQ(error_of([](std::string_view t) { to_i32(t); }, "abc"), ErrorKind::type_mismatch);
+  EXPECT_EQ(error_of([] { to_i32("2147483647.5"); }), ErrorKind::overflow);
+  EXPECT_EQ(error_of([] { to_i32("abc"); }), ErrorKind::type_mismatch);
 }
 
 TEST(Convert, ErrorNumbersAreStable) {

@@ -3,22 +3,13 @@
 #include <optional>
 
 #include "platform/error.h"
+#include "support/errors.h"
 #include "support/rig.h"
 
 namespace tkw::testing {
 namespace {
 
 using control::Value;
-
-std::optional<ErrorKind> error_of(Rig& rig, std::string_view method,
-                                  std::vector<std::string> args) {
-  try {
-    rig.call(method, std::move(args));
-  } catch (const Error& e) {
-    return e.kind();
-  }
-  return std::nullopt;
-}
 
 TEST(TkwInit, OpensBothPortsAndSetsTheDefaults) {
   Rig rig;
@@ -40,17 +31,14 @@ TEST(TkwInit, BadPortNumberFailsBeforeAnyPortIsTouched) {
   rig.open_ports();
   link::TerminalLink& form = rig.control.form1();
   form.state.init_done = 0;
-  try {
-    rig.call("tkw_init", {"x", "y"});
-    FAIL();
-  } catch (const Error& e) {
-    EXPECT_EQ(e.kind(), ErrorKind::type_mismatch);
-    EXPECT_NE(std::string(e.what()).find("\"y\""), std::string::npos) << "com_port3 comes first";
-  }
+  const std::optional<Error> error = error_thrown_by([&] { rig.call("tkw_init", {"x", "y"}); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->kind(), ErrorKind::type_mismatch);
+  EXPECT_NE(std::string(error->what()).find("\"y\""), std::string::npos) << "com_port3 comes first";
   EXPECT_EQ(form.state.init_done, 1);
   EXPECT_TRUE(form.MSComm.port_open());
   EXPECT_EQ(rig.serial.opened.size(), 2u);
-  EXPECT_EQ(error_of(rig, "tkw_init", {"1", "40000"}), ErrorKind::overflow);
+  EXPECT_EQ(error_of([&] { rig.call("tkw_init", {"1", "40000"}); }), ErrorKind::overflow);
 }
 
 TEST(TkwInit, LeavesTheSlipStateAndTimersAlone) {
@@ -137,7 +125,7 @@ TEST_F(KeyMethods, ArgumentsAreConvertedWhereTheyAreFirstUsed) {
   };
   for (const auto& row : rows) {
     rig.keypad.clear();
-    EXPECT_EQ(error_of(rig, row.method, row.args), row.kind) << row.method;
+    EXPECT_EQ(error_of([&] { rig.call(row.method, row.args); }), row.kind) << row.method;
     EXPECT_EQ(rig.keypad.keys(), row.keys_sent) << row.method;
   }
 }
@@ -150,10 +138,10 @@ TEST_F(KeyMethods, CaizhongSetsTheArrowPauseForLaterArrows) {
 
 TEST(KeyMethodsClosed, PortErrorsReachTheHost) {
   Rig rig;
-  EXPECT_EQ(error_of(rig, "tkw_hao_return", {"1"}), ErrorKind::port_not_open);
+  EXPECT_EQ(error_of([&] { rig.call("tkw_hao_return", {"1"}); }), ErrorKind::port_not_open);
   rig.open_ports();
   rig.serial.wire(keypad_port).fail_writes = true;
-  EXPECT_EQ(error_of(rig, "tkw_hao_jihuo", {"1"}), ErrorKind::port_io);
+  EXPECT_EQ(error_of([&] { rig.call("tkw_hao_jihuo", {"1"}); }), ErrorKind::port_io);
 }
 
 TEST(SettleWait, PassesOfOneHundredMillisecondsWithEvents) {

@@ -4,6 +4,7 @@
 
 #include "control/user_control.h"
 #include "platform/error.h"
+#include "support/errors.h"
 #include "support/rig.h"
 
 namespace tkw::testing {
@@ -11,15 +12,6 @@ namespace {
 
 using control::ResultKind;
 using control::Value;
-
-std::optional<ErrorKind> error_of(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const Error& e) {
-    return e.kind();
-  }
-  return std::nullopt;
-}
 
 TEST(MethodTable, NamesOrderIdsParametersAndResults) {
   const std::vector<std::string_view> eleven{"a1",  "a3", "a4", "a2", "a5", "a9",
@@ -121,13 +113,12 @@ TEST(Invoke, UnknownMethodsAndWrongArgumentCountsRunNothing) {
 TEST(Invoke, AConversionErrorEndsTheCallWhereItHappens) {
   Rig rig;
   rig.open_ports();
-  try {
+  const std::optional<Error> error = error_thrown_by([&] {
     rig.control.invoke(0x6003001E, std::vector<std::string>{"5", "soon"});
-    FAIL() << "no error";
-  } catch (const Error& e) {
-    EXPECT_EQ(e.code(), 13);
-    EXPECT_EQ(error_kind_name(e.kind()), "type mismatch");
-  }
+  });
+  ASSERT_TRUE(error.has_value()) << "no error";
+  EXPECT_EQ(error->code(), 13);
+  EXPECT_EQ(error_kind_name(error->kind()), "type mismatch");
   EXPECT_EQ(rig.keypad.strokes(), (std::vector<Stroke>{{"Esc", 5}}));
 }
 

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/error.h"
+#include "support/errors.h"
 #include "support/rig.h"
 
 namespace tkw::testing {
@@ -40,13 +40,6 @@ std::vector<Stroke> typed(const std::vector<std::string>& keys) {
   return strokes;
 }
 
-std::vector<Stroke> joined(std::initializer_list<std::vector<Stroke>> runs) {
-  std::vector<Stroke> all;
-  for (const auto& run : runs)
-    all.insert(all.end(), run.begin(), run.end());
-  return all;
-}
-
 const std::vector<Stroke> closing_enter{{"Enter", delay_ms + 300}};
 // The confirmation step of a bet whose amount is above its threshold, with a10 "88|99", a8 40.
 const std::vector<Stroke> confirmation{{"8", delay_ms}, {"8", delay_ms}, {"Enter", delay_ms + 40}};
@@ -59,15 +52,6 @@ struct JstcTest : ::testing::Test {
   JstcTest() { rig.open_ports(); }
 
   control::Value call(const Bet& bet) { return rig.call("tkw_hao_11x5", bet.args()); }
-  // The kind of the error that fails the call, or nothing when the call returns.
-  std::optional<ErrorKind> failure(const Bet& bet) {
-    try {
-      call(bet);
-    } catch (const Error& e) {
-      return e.kind();
-    }
-    return std::nullopt;
-  }
 
   Rig rig;
 };
@@ -200,7 +184,8 @@ TEST_F(JstcTest, MultipleStepOnlyAboveOneAndAlwaysTwoDigits) {
 TEST_F(JstcTest, MultipleAboveTwoDigitsFailsTheCallBeforeAnyKey) {
   for (const std::string a1 : {"19", "20"}) {
     for (const std::string a3 : {"100", "123", "32767"}) {
-      EXPECT_EQ(failure({.a1 = a1, .a3 = a3, .a5 = "01"}), ErrorKind::overflow) << a1 << " " << a3;
+      EXPECT_EQ(error_of([&] { call({.a1 = a1, .a3 = a3, .a5 = "01"}); }), ErrorKind::overflow)
+          << a1 << " " << a3;
     }
   }
   EXPECT_TRUE(rig.serial.wire(keypad_port).writes().empty());
@@ -290,7 +275,7 @@ TEST_F(JstcTest, PortFailureFailsTheCallOnlyWithinTheMenuKeys) {
       wire.fail_writes = keys.size() >= sent && keys.back() != "unfinished";
     };
     if (sent < 5) {
-      EXPECT_EQ(failure(bet), ErrorKind::port_io) << sent;
+      EXPECT_EQ(error_of([&] { call(bet); }), ErrorKind::port_io) << sent;
     } else {
       EXPECT_EQ(call(bet), returned_0) << sent;
     }
@@ -303,12 +288,8 @@ TEST_F(JstcTest, PortFailureFailsTheCallOnlyWithinTheMenuKeys) {
 
 TEST(JstcClosedPort, ClosedKeypadPortFailsTheCall) {
   Rig rig;
-  try {
-    rig.call("tkw_hao_11x5", Bet{.a5 = "01"}.args());
-    FAIL() << "the call should fail";
-  } catch (const Error& e) {
-    EXPECT_EQ(e.kind(), ErrorKind::port_not_open);
-  }
+  EXPECT_EQ(error_of([&] { rig.call("tkw_hao_11x5", Bet{.a5 = "01"}.args()); }),
+            ErrorKind::port_not_open);
 }
 
 TEST_F(JstcTest, ArrowDelayOverflowAfterTheMenuEndsTheTicket) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "support/errors.h"
 #include "support/rig.h"
 
 namespace tkw::testing {
@@ -57,13 +58,6 @@ std::vector<Stroke> keyed(std::initializer_list<std::string_view> keys) {
   return strokes;
 }
 
-std::vector<Stroke> joined(std::initializer_list<std::vector<Stroke>> runs) {
-  std::vector<Stroke> all;
-  for (const auto& run : runs)
-    all.insert(all.end(), run.begin(), run.end());
-  return all;
-}
-
 const control::Value returned_1 = std::int16_t{1};
 const control::Value returned_0 = std::int16_t{0};
 
@@ -90,15 +84,6 @@ struct WelfareTest : ::testing::Test {
   control::Value call(const Bet& bet) {
     rig.keypad.clear();
     return rig.call(bet.method, bet.args());
-  }
-  // The kind of the error that fails the call, or nothing when the call returns.
-  std::optional<ErrorKind> failure(const Bet& bet) {
-    try {
-      call(bet);
-    } catch (const Error& e) {
-      return e.kind();
-    }
-    return std::nullopt;
   }
 
   Rig rig;
@@ -330,7 +315,7 @@ TEST_F(WelfareTest, MultipleOutsideTwoDigitsFailsOnlyWhereItWouldBeKeyed) {
         EXPECT_EQ(call(bet), returned_1) << context;
         EXPECT_EQ(rig.keypad.strokes(), *row.strokes) << context;
       } else {
-        EXPECT_EQ(failure(bet), ErrorKind::overflow) << context;
+        EXPECT_EQ(error_of([&] { call(bet); }), ErrorKind::overflow) << context;
         EXPECT_TRUE(rig.keypad.keys().empty()) << context;
       }
     }
@@ -529,7 +514,7 @@ TEST_F(WelfareTest, PortFailureFailsTheCallOnlyWithinTheOpeningKeys) {
       wire.fail_writes = bytes >= 3 * sent;
     };
     if (sent < 6) {
-      EXPECT_EQ(failure(bet), ErrorKind::port_io) << sent;
+      EXPECT_EQ(error_of([&] { call(bet); }), ErrorKind::port_io) << sent;
     } else {
       EXPECT_EQ(call(bet), returned_0) << sent;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/error.h"
+#include "support/errors.h"
 #include "support/rig.h"
 
 namespace tkw::testing {
@@ -110,16 +111,7 @@ TEST_F(KeysTest, ZeroAndNegativeDelaysDoNotPause) {
 TEST_F(KeysTest, OverlongTextFailsBeforeAnyKey) {
   const std::string at_limit(32767, '1');
   const std::string beyond(32768, '1');
-  EXPECT_THROW(
-      {
-        try {
-          link::anjian_dll(keypad(), beyond, 0);
-        } catch (const Error& e) {
-          EXPECT_EQ(e.kind(), ErrorKind::overflow);
-          throw;
-        }
-      },
-      Error);
+  EXPECT_EQ(error_of([&] { link::anjian_dll(keypad(), beyond, 0); }), ErrorKind::overflow);
   EXPECT_TRUE(rig.keypad.keys().empty());
   link::anjian_dll(keypad(), at_limit, 0);
   EXPECT_EQ(rig.keypad.keys().size(), 32767u);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/error.h"
+#include "support/errors.h"
 #include "support/rig.h"
 #include "unit/slips/slip_testing.h"
 
@@ -167,12 +168,7 @@ TEST_F(SlipCycle, SettleCountIsReadOnlyAfterSuccess) {
   EXPECT_EQ(call(request, "tkw_hao_2dai"), 0) << "the match method never converts it";
 
   rig.reader.otherwise = {{50, accepted()}, {450, completed()}};
-  try {
-    call(request);
-    ADD_FAILURE() << "no error";
-  } catch (const Error& e) {
-    EXPECT_EQ(e.kind(), ErrorKind::type_mismatch);
-  }
+  EXPECT_EQ(error_of([&] { call(request); }), ErrorKind::type_mismatch);
   EXPECT_EQ(rig.keypad.keys(), std::vector<std::string>{"Enter"}) << "confirmed before the error";
 
   request.a7 = "3";

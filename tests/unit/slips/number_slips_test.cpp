@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/error.h"
+#include "support/errors.h"
 #include "support/rig.h"
 #include "unit/slips/slip_testing.h"
 
@@ -152,12 +153,7 @@ TEST_F(SlipNumbers, BetsThatDoNotFitThrowAndSendNothing) {
   };
   for (const auto& c : cases) {
     rig.control.form1().state.reply_received = true;
-    try {
-      build(c.builder, c.code, c.a2, c.a5);
-      ADD_FAILURE() << c.name << ": no error";
-    } catch (const Error& e) {
-      EXPECT_EQ(e.kind(), c.kind) << c.name;
-    }
+    EXPECT_EQ(error_of([&] { build(c.builder, c.code, c.a2, c.a5); }), c.kind) << c.name;
     EXPECT_TRUE(rig.reader.packets().empty()) << c.name;
     EXPECT_TRUE(rig.control.form1().state.reply_received) << c.name << ": left as it was";
   }

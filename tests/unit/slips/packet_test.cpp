@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/error.h"
+#include "support/errors.h"
 #include "support/rig.h"
 #include "unit/slips/slip_testing.h"
 
@@ -43,12 +44,8 @@ TEST(SlipSlot, RowsPackIntoTheTwoBytesOfEachForm) {
 TEST(SlipGrid, MarkOutsideTheGridThrowsAndMarkingTwiceChangesNothing) {
   MarkGrid grid(26, 12);
   for (const Cell cell : {Cell{27, 4}, Cell{0, 4}, Cell{3, 0}, Cell{3, 13}, Cell{-1, -1}}) {
-    try {
-      grid.mark(cell);
-      ADD_FAILURE() << "no error for (" << cell.column << ", " << cell.row << ")";
-    } catch (const Error& e) {
-      EXPECT_EQ(e.kind(), ErrorKind::out_of_range);
-    }
+    EXPECT_EQ(error_of([&] { grid.mark(cell); }), ErrorKind::out_of_range)
+        << "(" << cell.column << ", " << cell.row << ")";
   }
   grid.mark({26, 12});
   grid.mark({26, 12});
@@ -128,12 +125,10 @@ TEST_F(SlipSend, ClearsReplyAndStaleInputThenWritesOnceAndArmsTheReceiveEvent) {
 TEST_F(SlipSend, ClosedPortFailsAfterClearingTheReply) {
   form().MSComm2.set_port_open(false);
   form().state.reply_received = true;
-  try {
-    slips::send_slip(form(), slips::slip_packet(slips::Bytes{0x09, 0x0D}));
-    ADD_FAILURE() << "no error";
-  } catch (const Error& e) {
-    EXPECT_EQ(e.kind(), ErrorKind::port_not_open);
-  }
+  EXPECT_EQ(error_of([&] {
+              slips::send_slip(form(), slips::slip_packet(slips::Bytes{0x09, 0x0D}));
+            }),
+            ErrorKind::port_not_open);
   EXPECT_FALSE(form().state.reply_received);
   EXPECT_TRUE(reader().writes().empty());
 }
