@@ -10,10 +10,14 @@ namespace tkw::link {
 
 namespace {
 
-void require_keyable(std::u32string_view chars) {
+// The characters of a text to key; a text longer than the terminal's 16-bit length fails before
+// any key.
+std::u32string keyable_chars(std::string_view hao) {
+  std::u32string chars = decode_chars(hao);
   if (chars.size() > static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max())) {
     throw Error(ErrorKind::overflow, "a text to key has more than 32767 characters");
   }
+  return chars;
 }
 
 bool is_digit(char32_t c) {
@@ -43,75 +47,51 @@ void Keypad::pause(std::int64_t ms) const {
 
 void press(const Keypad& keypad, Key key, std::int16_t yanchi) {
   const KeyRow& row = key_row(key);
-  if (!row.extended) {
-    for (std::uint8_t byte : {row.code, frame_separator, row.code})
-      keypad.port.output({&byte, 1});
-    keypad.pause(yanchi);
-    return;
-  }
-  const int sum = keypad.arrow_extra_delay + yanchi;
-  if (sum > std::numeric_limits<std::int16_t>::max() ||
-      sum < std::numeric_limits<std::int16_t>::min()) {
+  const int pause = row.extended ? keypad.arrow_extra_delay + yanchi : yanchi;
+  if (pause > std::numeric_limits<std::int16_t>::max() ||
+      pause < std::numeric_limits<std::int16_t>::min()) {
     throw Error(ErrorKind::overflow, "the arrow key's pause leaves the 16-bit range");
   }
-  for (std::uint8_t byte :
-       {extended_prefix, row.code, extended_prefix, frame_separator, row.code}) {
+  const std::array<std::uint8_t, 5> extended{extended_prefix, row.code, extended_prefix,
+                                             frame_separator, row.code};
+  const std::array<std::uint8_t, 3> plain{row.code, frame_separator, row.code};
+  const std::span<const std::uint8_t> frame =
+      row.extended ? std::span<const std::uint8_t>(extended) : std::span<const std::uint8_t>(plain);
+  // One write a byte: the keypad emulator reads the frame byte by byte.
+  for (const std::uint8_t& byte : frame)
     keypad.port.output({&byte, 1});
-  }
-  keypad.pause(sum);
+  keypad.pause(pause);
 }
 
+// The general rule's characters besides the digits, tested in this order; case matters except
+// for e, f and g.
+struct CharKey {
+  char32_t c;
+  Key key;
+};
+constexpr CharKey general_chars[] = {
+    {U'c', Key::c}, {U'd', Key::d}, {U'f', Key::f},    {U'F', Key::f},
+    {U'g', Key::g}, {U'G', Key::g}, {U'e', Key::e},    {U'E', Key::e},
+    {U'a', Key::a}, {U'b', Key::b}, {U'*', Key::star}, {U'.', Key::point},
+};
+
 void anjian_dll(const Keypad& keypad, std::string_view hao, std::int16_t yanchi) {
-  const std::u32string chars = decode_chars(hao);
-  require_keyable(chars);
-  for (char32_t c : chars) {
-    std::optional<Key> key;
+  for (char32_t c : keyable_chars(hao)) {
     if (is_digit(c)) {
-      key = digit_key(static_cast<int>(c - U'0'));
-    } else {
-      switch (c) {
-        case U'a':
-          key = Key::a;
-          break;
-        case U'b':
-          key = Key::b;
-          break;
-        case U'c':
-          key = Key::c;
-          break;
-        case U'd':
-          key = Key::d;
-          break;
-        case U'e':
-        case U'E':
-          key = Key::e;
-          break;
-        case U'f':
-        case U'F':
-          key = Key::f;
-          break;
-        case U'g':
-        case U'G':
-          key = Key::g;
-          break;
-        case U'*':
-          key = Key::star;
-          break;
-        case U'.':
-          key = Key::point;
-          break;
-        default:
-          break;
+      press(keypad, digit_key(static_cast<int>(c - U'0')), yanchi);
+      continue;
+    }
+    for (const CharKey& row : general_chars) {
+      if (row.c == c) {
+        press(keypad, row.key, yanchi);
+        break;
       }
     }
-    if (key) press(keypad, *key, yanchi);
   }
 }
 
 void anjian_14fu_dll(const Keypad& keypad, std::string_view hao, std::int16_t yanchi) {
-  const std::u32string chars = decode_chars(hao);
-  require_keyable(chars);
-  for (char32_t c : chars) {
+  for (char32_t c : keyable_chars(hao)) {
     if (is_digit(c)) {
       press(keypad, digit_key(static_cast<int>(c - U'0')), yanchi);
     } else if (c == U'-') {
@@ -121,10 +101,8 @@ void anjian_14fu_dll(const Keypad& keypad, std::string_view hao, std::int16_t ya
 }
 
 void anjian_ctzc_renjiu_dll(const Keypad& keypad, std::string_view hao, std::int16_t yanchi) {
-  const std::u32string chars = decode_chars(hao);
-  require_keyable(chars);
   int digits = 0;
-  for (char32_t c : chars) {
+  for (char32_t c : keyable_chars(hao)) {
     if (digits >= 9) return;
     if (is_digit(c)) {
       press(keypad, digit_key(static_cast<int>(c - U'0')), yanchi);
