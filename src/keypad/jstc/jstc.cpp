@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "keypad/ticket.h"
 #include "link/keys.h"
 #include "link/text.h"
 #include "platform/error.h"
@@ -65,7 +66,6 @@ constexpr std::array<PlayRow, 32> jstc_play_table{{
 
 constexpr std::string_view game_code = "19";
 constexpr std::int16_t max_multiple = 99;  // the terminal takes the multiple as two digits
-constexpr std::int64_t closing_wait_ms = 300;
 
 void key_numbers(const link::Keypad& keypad, const PlayRow& row, const NumberBet& bet) {
   const std::vector<std::string> parts = link::split_parts(bet.a5, "|");
