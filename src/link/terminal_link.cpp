@@ -60,7 +60,7 @@ std::int16_t init_com_m1cd(TerminalLink& link, std::int16_t com_port1, std::int1
   platform::SerialPort& slips = link.MSComm2;
   const bool slips_open = set_up_port(slips, [&] {
     slips.set_comm_port(com_port3);
-    slips.set_settings("38400,n,8,1");
+    slips.set_settings(reader_line);
     slips.set_input_len(0);
     slips.set_in_buffer_size(1024);
     slips.set_out_buffer_size(512);
@@ -75,7 +75,7 @@ std::int16_t init_com_m1cd(TerminalLink& link, std::int16_t com_port1, std::int1
   platform::SerialPort& keys = link.MSComm;
   const bool keys_open = set_up_port(keys, [&] {
     keys.set_comm_port(com_port1);
-    keys.set_settings("9600,n,8,1");
+    keys.set_settings(keypad_line);
     keys.set_input_len(0);
     keys.set_in_buffer_size(1024);
     keys.set_out_buffer_size(512);

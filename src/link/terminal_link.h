@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "link/keys.h"
 #include "platform/clock.h"
@@ -31,6 +32,11 @@ struct WorkingState {
   std::int32_t reply_poll_count = 0;
   std::int32_t elapsed_seconds = 0;
 };
+
+// The line settings of the two ports. They also tell the devices apart: the keypad emulator runs at
+// 9600 baud, the slip reader at 38400.
+inline constexpr std::string_view keypad_line = "9600,n,8,1";
+inline constexpr std::string_view reader_line = "38400,n,8,1";
 
 inline constexpr std::uint8_t reply_marker = 0xAA;
 inline constexpr std::uint8_t reply_accepted = 0xFF;

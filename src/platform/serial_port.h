@@ -25,6 +25,7 @@ struct LineSettings {
 
   // Throws port_invalid for a text that is no such setting.
   static LineSettings parse(std::string_view text);
+  bool operator==(const LineSettings&) const = default;
 };
 
 // One open line. Reads never block.

@@ -16,8 +16,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "host/simulated_terminal.h"
 #include "link/terminal_link.h"
+#include "program/simulated_terminal.h"
 
 extern char** environ;
 
@@ -43,9 +43,9 @@ platform::Bytes reply(std::uint8_t status) {
 }
 
 std::vector<SlipReply> answer_like_the_simulated_reader(const platform::Bytes& packet) {
-  if (!host::well_formed_slip(packet)) return {{{}, reply(link::reply_rejected)}};
+  if (!program::well_formed_slip(packet)) return {{{}, reply(link::reply_rejected)}};
   return {{{}, reply(link::reply_accepted)},
-          {host::completion_delay, reply(link::reply_completed)}};
+          {program::completion_delay, reply(link::reply_completed)}};
 }
 
 // Appends what `fd` holds; false once it has reached its end.

@@ -1,20 +1,8 @@
-#include "host/line_watch.h"
+#include "program/line_watch.h"
 
 #include <algorithm>
 
-#include "control/convert.h"
-#include "platform/error.h"
-
-namespace tkw::host {
-
-std::optional<LinePorts> ports_to_open(std::string_view method, control::Args args) {
-  if (method != "tkw_init" || args.size() != 2) return std::nullopt;
-  try {
-    return LinePorts{control::to_i16(args[0]), control::to_i16(args[1])};
-  } catch (const Error&) {
-    return std::nullopt;  // the call fails before it opens anything
-  }
-}
+namespace tkw::program {
 
 std::string_view confirmation_keys(std::string_view method, control::Args args) {
   const control::MethodRow* row = control::find_method(method);
@@ -25,7 +13,6 @@ std::string_view confirmation_keys(std::string_view method, control::Args args) 
 }
 
 void LineWatch::call_begins(std::string_view method, control::Args args) {
-  if (const std::optional<LinePorts> ports = ports_to_open(method, args)) ports_ = *ports;
   keys_.begin_request(confirmation_keys(method, args));
 }
 
@@ -33,4 +20,4 @@ void LineWatch::call_ends() {
   keys_.end_request();
 }
 
-}  // namespace tkw::host
+}  // namespace tkw::program

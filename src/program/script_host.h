@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "control/user_control.h"
-#include "host/line_watch.h"
+#include "program/line_watch.h"
 
-namespace tkw::host {
+namespace tkw::program {
 
 class ScriptHost {
  public:
@@ -54,4 +54,4 @@ struct PortPath {
 };
 std::optional<PortPath> parse_port_option(std::string_view text);
 
-}  // namespace tkw::host
+}  // namespace tkw::program

@@ -1,7 +1,8 @@
-// The terminal's two emulator devices in memory, so that scripts run without hardware. tkw_init
-// names the ports: the keypad shows each key it decodes, with its time; the slip reader takes each
-// write as one packet, answers a well-formed one accepted at once and completed a moment later,
-// and rejects one whose length or checksum is wrong. What they see goes to `view`, one line each.
+// The terminal's two emulator devices in memory, so that scripts run without hardware. Any port
+// number opens; its line settings choose the device. The keypad shows each key it decodes, with
+// its time; the slip reader takes each write as one packet, answers a well-formed one accepted at
+// once and completed a moment later, and rejects one whose length or checksum is wrong. What they
+// see goes to `view`, one line each.
 #pragma once
 
 #include <chrono>
@@ -9,13 +10,14 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <span>
 
-#include "host/line_watch.h"
 #include "platform/clock.h"
 #include "platform/serial_port.h"
+#include "program/line_watch.h"
 
-namespace tkw::host {
+namespace tkw::program {
 
 inline constexpr std::chrono::milliseconds completion_delay{300};
 
@@ -26,7 +28,7 @@ class SimulatedTerminal final : public platform::SerialBackend, public LineWatch
  public:
   SimulatedTerminal(platform::Clock& clock, platform::Duration origin, std::ostream& view);
 
-  // Ports that tkw_init has not named do not exist; a device already open is in use.
+  // A port already open is in use; a port whose settings are neither device's does not exist.
   std::unique_ptr<platform::SerialDevice> open(std::int16_t port,
                                                const platform::LineSettings& settings) override;
 
@@ -41,8 +43,7 @@ class SimulatedTerminal final : public platform::SerialBackend, public LineWatch
   platform::Clock& clock_;
   platform::Duration origin_;
   std::ostream& view_;
-  bool keypad_open_ = false;
-  bool reader_open_ = false;
+  std::set<std::int16_t> open_ports_;
   struct Reply {
     platform::Bytes bytes;
     std::string_view says;
@@ -51,4 +52,4 @@ class SimulatedTerminal final : public platform::SerialBackend, public LineWatch
   std::multimap<platform::Duration, Reply> replies_;
 };
 
-}  // namespace tkw::host
+}  // namespace tkw::program

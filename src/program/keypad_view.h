@@ -20,7 +20,7 @@
 #include "platform/clock.h"
 #include "platform/serial_port.h"
 
-namespace tkw::host {
+namespace tkw::program {
 
 struct KeyFrame {
   platform::Duration at;  // when its first byte went out
@@ -59,4 +59,4 @@ std::string stamp(platform::Duration since_origin);
 // "AA BB CC"
 std::string hex(std::span<const std::uint8_t> bytes);
 
-}  // namespace tkw::host
+}  // namespace tkw::program

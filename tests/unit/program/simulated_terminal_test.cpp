@@ -1,14 +1,14 @@
-#include "host/simulated_terminal.h"
+#include "program/simulated_terminal.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "host/script_host.h"
 #include "platform/error.h"
+#include "program/script_host.h"
 #include "slips/packet.h"
 
-namespace tkw::host {
+namespace tkw::program {
 namespace {
 
 using namespace std::chrono_literals;
@@ -20,7 +20,6 @@ std::vector<std::string> lines_of(const std::string& text) {
     lines.push_back(line);
   return lines;
 }
-
 
 struct SimulatedTerminalTest : ::testing::Test {
   std::vector<std::string> run(const std::string& script) {
@@ -50,15 +49,18 @@ TEST_F(SimulatedTerminalTest, TheKeypadShowsEachKeyWithItsTime) {
             (std::vector<std::string>{"   0.000 s  keypad  1", "   0.020 s  keypad  a"}));
 }
 
-TEST_F(SimulatedTerminalTest, OnlyThePortsThatTkwInitNamesExist) {
+TEST_F(SimulatedTerminalTest, TheLineSettingsChooseTheDevice) {
   EXPECT_EQ(run(R"({"call": "tkw_init", "args": ["3", "3"]})"),
             std::vector<std::string>{R"({"call":"tkw_init","result":2})"})
       << "one device per port: the keypad finds the port in use";
-  EXPECT_EQ(run(R"({"call": "tkw_init", "args": ["5", "x"]})").size(), 1u);
   EXPECT_EQ(run(R"({"call": "tkw_init", "args": ["4", "6"]})"),
             std::vector<std::string>{R"({"call":"tkw_init","result":4})"});
   EXPECT_EQ(form().MSComm.comm_port(), 4);
-  EXPECT_THROW(terminal.open(5, {}), Error);
+  link::anjian_dll(form().keypad(), "7", 0);
+  EXPECT_EQ(lines_of(view.str()), std::vector<std::string>{"   0.000 s  keypad  7"});
+  EXPECT_THROW(terminal.open(5, platform::LineSettings::parse("4800,n,8,1")), Error);
+  EXPECT_THROW(terminal.open(4, platform::LineSettings::parse("9600,n,8,1")), Error)
+      << "port 4 is open";
 }
 
 TEST_F(SimulatedTerminalTest, TheReaderAcceptsAWellFormedSlipAndCompletesItLater) {
@@ -131,4 +133,4 @@ TEST(WellFormedSlip, HeaderLengthAndChecksum) {
 }
 
 }  // namespace
-}  // namespace tkw::host
+}  // namespace tkw::program

@@ -1,12 +1,13 @@
-#include "host/simulated_terminal.h"
+#include "program/simulated_terminal.h"
 
 #include <algorithm>
 #include <string>
 
 #include "link/terminal_link.h"
 #include "platform/error.h"
+#include "program/lines.h"
 
-namespace tkw::host {
+namespace tkw::program {
 
 namespace {
 
@@ -32,16 +33,14 @@ bool well_formed_slip(std::span<const std::uint8_t> packet) {
   return (sum & 0xFFu) == packet.back();
 }
 
-// The keypad or the slip reader, whichever port it was opened as.
+// The keypad or the slip reader, whichever line settings its port was opened with.
 class SimulatedTerminal::Device final : public platform::SerialDevice {
  public:
-  Device(SimulatedTerminal& terminal, bool reader)
-      : terminal_(terminal),
-        open_(reader ? terminal.reader_open_ : terminal.keypad_open_),
-        reader_(reader) {
-    open_ = true;
+  Device(SimulatedTerminal& terminal, std::int16_t port, bool reader)
+      : terminal_(terminal), port_(port), reader_(reader) {
+    terminal_.open_ports_.insert(port_);
   }
-  ~Device() override { open_ = false; }
+  ~Device() override { terminal_.open_ports_.erase(port_); }
   void configure(const platform::LineSettings&) override {}
   void write(std::span<const std::uint8_t> bytes) override {
     if (reader_) {
@@ -60,7 +59,7 @@ class SimulatedTerminal::Device final : public platform::SerialDevice {
 
  private:
   SimulatedTerminal& terminal_;
-  bool& open_;
+  std::int16_t port_;
   bool reader_;
 };
 
@@ -73,15 +72,21 @@ SimulatedTerminal::SimulatedTerminal(platform::Clock& clock, platform::Duration 
       origin_(origin),
       view_(view) {}
 
-std::unique_ptr<platform::SerialDevice> SimulatedTerminal::open(std::int16_t port,
-                                                                const platform::LineSettings&) {
-  const bool in_use =
-      (port == ports_.reader && reader_open_) || (port == ports_.keypad && keypad_open_);
-  if (in_use) throw Error(ErrorKind::port_in_use, "port " + std::to_string(port) + " is in use");
-  if (port == ports_.reader) return std::make_unique<Device>(*this, true);
-  if (port == ports_.keypad) return std::make_unique<Device>(*this, false);
+std::unique_ptr<platform::SerialDevice> SimulatedTerminal::open(
+    std::int16_t port, const platform::LineSettings& settings) {
+  if (open_ports_.contains(port)) {
+    throw Error(ErrorKind::port_in_use, "port " + std::to_string(port) + " is in use");
+  }
+  switch (line_of(settings)) {
+    case Line::keypad:
+      return std::make_unique<Device>(*this, port, false);
+    case Line::reader:
+      return std::make_unique<Device>(*this, port, true);
+    case Line::other:
+      break;
+  }
   throw Error(ErrorKind::port_invalid,
-              "the simulated terminal has no port " + std::to_string(port));
+              "the simulated terminal has no device at " + std::to_string(settings.baud) + " baud");
 }
 
 void SimulatedTerminal::show(platform::Duration at, std::string_view device,
@@ -120,4 +125,4 @@ void SimulatedTerminal::discard_due_replies() {
   replies_.erase(replies_.begin(), replies_.upper_bound(clock_.now()));
 }
 
-}  // namespace tkw::host
+}  // namespace tkw::program

@@ -1,4 +1,4 @@
-#include "host/script_host.h"
+#include "program/script_host.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ struct ScriptHostTest : ::testing::Test {
   std::vector<std::string> run(const std::string& script) {
     std::istringstream in(script);
     std::ostringstream out;
-    host::ScriptHost(rig.control, out).run(in);
+    program::ScriptHost(rig.control, out).run(in);
     std::vector<std::string> lines;
     std::istringstream answers(out.str());
     for (std::string line; std::getline(answers, line);)
@@ -127,7 +127,7 @@ TEST(PortOption, PortNumberEqualsPath) {
       {"=/dev/x", std::nullopt, ""},     {"1", std::nullopt, ""},
   };
   for (const auto& row : rows) {
-    const std::optional<host::PortPath> parsed = host::parse_port_option(row.text);
+    const std::optional<program::PortPath> parsed = program::parse_port_option(row.text);
     ASSERT_EQ(parsed.has_value(), row.port.has_value()) << row.text;
     if (!parsed) continue;
     EXPECT_EQ(parsed->port, *row.port);

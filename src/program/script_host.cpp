@@ -1,4 +1,4 @@
-#include "host/script_host.h"
+#include "program/script_host.h"
 
 #include <charconv>
 #include <chrono>
@@ -10,7 +10,7 @@
 #include "host/failure.h"
 #include "platform/error.h"
 
-namespace tkw::host {
+namespace tkw::program {
 
 namespace {
 
@@ -31,7 +31,7 @@ std::string text(const Json& json) {
 
 // Call only inside a catch block.
 Json current_error() {
-  const Failure failure = current_failure();
+  const host::Failure failure = host::current_failure();
   return Json{{"code", failure.code}, {"kind", failure.kind}, {"message", failure.message}};
 }
 
@@ -108,7 +108,7 @@ void ScriptHost::run_line(std::string_view line, std::size_t number) {
     try {
       answer = text(Json{{"line", number}, {"error", current_error()}});
     } catch (...) {
-      answers_ << "{\"line\":" << number << R"(,"error":{"code":)" << out_of_memory
+      answers_ << "{\"line\":" << number << R"(,"error":{"code":)" << host::out_of_memory
                << R"(,"kind":"out of memory","message":"out of memory"}})" << std::endl;
       return;
     }
@@ -155,4 +155,4 @@ std::optional<PortPath> parse_port_option(std::string_view text) {
   return PortPath{static_cast<std::int16_t>(port), std::string(text.substr(equals + 1))};
 }
 
-}  // namespace tkw::host
+}  // namespace tkw::program

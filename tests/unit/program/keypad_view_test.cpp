@@ -1,10 +1,10 @@
-#include "host/keypad_view.h"
+#include "program/keypad_view.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-namespace tkw::host {
+namespace tkw::program {
 namespace {
 
 using namespace std::chrono_literals;
@@ -113,4 +113,4 @@ TEST(Stamp, SecondsWithMilliseconds) {
 }
 
 }  // namespace
-}  // namespace tkw::host
+}  // namespace tkw::program

@@ -7,11 +7,11 @@
 #include <memory>
 #include <ostream>
 
-#include "host/line_watch.h"
 #include "platform/clock.h"
 #include "platform/serial_port.h"
+#include "program/line_watch.h"
 
-namespace tkw::host {
+namespace tkw::program {
 
 class LineTrace final : public platform::SerialBackend, public LineWatch {
  public:
@@ -33,4 +33,4 @@ class LineTrace final : public platform::SerialBackend, public LineWatch {
   std::ostream& out_;
 };
 
-}  // namespace tkw::host
+}  // namespace tkw::program

@@ -10,12 +10,12 @@
 #include <CLI/CLI.hpp>
 
 #include "control/user_control.h"
-#include "host/line_trace.h"
-#include "host/script_host.h"
-#include "host/simulated_terminal.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/posix_serial.h"
+#include "program/line_trace.h"
+#include "program/script_host.h"
+#include "program/simulated_terminal.h"
 
 int main(int argc, char** argv) {
   using namespace tkw;
@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
           ->type_name("N=PATH")
           ->check(CLI::Validator(
               [](const std::string& text) {
-                return host::parse_port_option(text) ? std::string()
-                                                     : "expected N=PATH, N from 1 to 32767";
+                return program::parse_port_option(text) ? std::string()
+                                                        : "expected N=PATH, N from 1 to 32767";
               },
               ""));
   CLI::Option* simulated_option = app.add_flag(
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
     for (const std::string& option : port_options) {
-      host::PortPath port = *host::parse_port_option(option);
+      program::PortPath port = *program::parse_port_option(option);
       if (!overrides.emplace(port.port, std::move(port.path)).second) {
         throw CLI::ValidationError("--port", "port " + std::to_string(port.port) + " given twice");
       }
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
 
   platform::SystemClock clock;
   const platform::Duration origin = clock.now();
-  std::optional<host::SimulatedTerminal> simulated;
+  std::optional<program::SimulatedTerminal> simulated;
   std::optional<platform::PosixSerialBackend> devices;
   platform::SerialBackend* serial = nullptr;
   if (simulate) {
@@ -72,12 +72,12 @@ int main(int argc, char** argv) {
   } else {
     serial = &devices.emplace(std::move(overrides));
   }
-  std::optional<host::LineTrace> line_trace;
+  std::optional<program::LineTrace> line_trace;
   if (trace) serial = &line_trace.emplace(*serial, clock, origin, std::cerr);
 
   platform::MessageBox message_box;
   control::UserControl1 control(link::Platform{clock, *serial, message_box});
-  host::ScriptHost host(control, std::cout);
+  program::ScriptHost host(control, std::cout);
   if (simulated) host.add_watch(*simulated);
   if (line_trace) host.add_watch(*line_trace);
 

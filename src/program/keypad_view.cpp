@@ -1,4 +1,4 @@
-#include "host/keypad_view.h"
+#include "program/keypad_view.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,7 +7,7 @@
 #include "link/text.h"
 #include "platform/error.h"
 
-namespace tkw::host {
+namespace tkw::program {
 
 namespace {
 
@@ -134,4 +134,4 @@ std::string hex(std::span<const std::uint8_t> bytes) {
   return text;
 }
 
-}  // namespace tkw::host
+}  // namespace tkw::program

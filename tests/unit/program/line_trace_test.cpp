@@ -1,4 +1,4 @@
-#include "host/line_trace.h"
+#include "program/line_trace.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "platform/error.h"
 #include "support/fake_serial.h"
 
-namespace tkw::host {
+namespace tkw::program {
 namespace {
 
 using namespace std::chrono_literals;
@@ -68,4 +68,4 @@ TEST_F(LineTraceTest, AWriteThatFailsIsNotTraced) {
 }
 
 }  // namespace
-}  // namespace tkw::host
+}  // namespace tkw::program

@@ -1,8 +1,10 @@
-#include "host/line_trace.h"
+#include "program/line_trace.h"
 
 #include <string>
 
-namespace tkw::host {
+#include "program/lines.h"
+
+namespace tkw::program {
 
 class LineTrace::Device final : public platform::SerialDevice {
  public:
@@ -47,8 +49,7 @@ LineTrace::LineTrace(platform::SerialBackend& traced, platform::Clock& clock,
 
 std::unique_ptr<platform::SerialDevice> LineTrace::open(std::int16_t port,
                                                         const platform::LineSettings& settings) {
-  // Only tkw_init opens ports, and it opens the reader's first.
-  const bool keypad = port != ports_.reader;
+  const bool keypad = line_of(settings) == Line::keypad;
   return std::make_unique<Device>(*this, traced_.open(port, settings), keypad);
 }
 
@@ -58,4 +59,4 @@ void LineTrace::show(platform::Duration at, std::string_view line, std::string_v
        << std::flush;
 }
 
-}  // namespace tkw::host
+}  // namespace tkw::program
