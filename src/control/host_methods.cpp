@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "control/bet_args.h"
 #include "control/convert.h"
 #include "control/user_control.h"
 #include "keypad/jstc/jstc.h"
@@ -19,119 +20,83 @@ namespace {
 constexpr std::int16_t arrow_pause = 50;
 constexpr std::int16_t reply_poll_interval_ms = 200;
 
-// The bet methods' arguments come in interface order a1 a3 a4 a2 a5 a9 a10 a6 a7 a8 [a11].
-struct BetArgs {
-  explicit BetArgs(Args args)
-      : a1(args[0]),
-        a3(args[1]),
-        a4(args[2]),
-        a2(args[3]),
-        a5(args[4]),
-        a9(args[5]),
-        a10(args[6]),
-        a6(args[7]),
-        a7(args[8]),
-        a8(args[9]),
-        a11(args.size() > 10 ? args[10] : empty) {}
-  inline static const std::string empty;
-  const std::string &a1, &a3, &a4, &a2, &a5, &a9, &a10, &a6, &a7, &a8, &a11;
-};
-
 Value number(int value) {
   return static_cast<std::int16_t>(value);
 }
 
 // --- bet forms --------------------------------------------------------------------------------
 
-using MatchEntry = bool (*)(const link::Keypad&, const keypad::MatchBet&);
-using NumberEntry = bool (*)(const link::Keypad&, const keypad::NumberBet&);
-using Routes = std::span<const keypad::PlayRoute> (*)();
-using Dispatcher = bool (*)(link::TerminalLink&, const slips::SlipBet&);
+// The numbers of each form are converted in the order listed, which is the order in which a bad
+// argument is reported; the texts are taken as they are.
+using keypad::MatchBet, keypad::NumberBet, slips::SlipBet;
+constexpr Conversion<NumberBet> number_bet[] = {{"a11", &NumberBet::a11}, {"a9", &NumberBet::a9},
+                                                {"a8", &NumberBet::a8},   {"a6", &NumberBet::a6},
+                                                {"a4", &NumberBet::a4},   {"a3", &NumberBet::a3},
+                                                {"a1", &NumberBet::a1},   {"a2", &NumberBet::a2},
+                                                {"a5", &NumberBet::a5},   {"a10", &NumberBet::a10}};
+constexpr Conversion<MatchBet> match_bet[] = {
+    {"a9", &MatchBet::a9}, {"a8", &MatchBet::a8}, {"a6", &MatchBet::a6},
+    {"a4", &MatchBet::a4}, {"a3", &MatchBet::a3}, {"a1", &MatchBet::a1},
+    {"a2", &MatchBet::a2}, {"a5", &MatchBet::a5}, {"a10", &MatchBet::a10}};
+constexpr Conversion<SlipBet> slip_bet[] = {
+    {"a11", &SlipBet::a11}, {"a9", &SlipBet::a9},  {"a8", &SlipBet::a8}, {"a6", &SlipBet::a6},
+    {"a4", &SlipBet::a4},   {"a3", &SlipBet::a3},  {"a1", &SlipBet::a1}, {"a2", &SlipBet::a2},
+    {"a5", &SlipBet::a5},   {"a10", &SlipBet::a10}};
 
-// Converts in the order a11, a9, a8, a6, a4, a3: the order in which a bad argument is reported.
-keypad::NumberBet number_bet(const BetArgs& a) {
-  keypad::NumberBet bet;
-  bet.a11 = to_i32(a.a11);
-  bet.a9 = to_i32(a.a9);
-  bet.a8 = to_i16(a.a8);
-  bet.a6 = to_i16(a.a6);
-  bet.a4 = to_i16(a.a4);
-  bet.a3 = to_i16(a.a3);
-  bet.a1 = a.a1;
-  bet.a2 = a.a2;
-  bet.a5 = a.a5;
-  bet.a10 = a.a10;
-  return bet;
+std::int16_t a7_of(Args args) {
+  return to_i16(bet_text(args, bet_param("a7")));
 }
 
 // A keypad bet returns 1 once the entry ran, 0 when the entry ended at its error trap.
-Value keypad_result(Form1& form, const BetArgs& a, bool complete) {
-  settle_wait(form, to_i16(a.a7));
+Value keypad_result(Form1& form, Args args, bool complete) {
+  settle_wait(form, a7_of(args));
   return number(complete ? 1 : 0);
 }
 
-template <MatchEntry entry>
+// `entry` is an entry routine: match::xuan_hao, or a numbers routine row.
+template <auto& entry>
 Value form_m(UserControl1& control, Args args) {
-  const BetArgs a(args);
   Form1& form = control.form1();
   form.state.arrow_extra_delay = arrow_pause;
-  keypad::MatchBet bet;
-  bet.a9 = to_i32(a.a9);
-  bet.a8 = to_i16(a.a8);
-  bet.a6 = to_i16(a.a6);
-  bet.a4 = to_i16(a.a4);
-  bet.a3 = to_i16(a.a3);
-  bet.a1 = to_i16(a.a1);
-  bet.a2 = a.a2;
-  bet.a5 = a.a5;
-  bet.a10 = a.a10;
-  return keypad_result(form, a, entry(form.keypad(), bet));
+  const MatchBet bet = convert(args, match_bet);
+  return keypad_result(form, args, entry(form.keypad(), bet));
 }
 
-template <NumberEntry entry>
+template <auto& entry>
 Value form_n(UserControl1& control, Args args) {
-  const BetArgs a(args);
   Form1& form = control.form1();
   form.state.arrow_extra_delay = arrow_pause;
-  const keypad::NumberBet bet = number_bet(a);
-  return keypad_result(form, a, entry(form.keypad(), bet));
+  const NumberBet bet = convert(args, number_bet);
+  return keypad_result(form, args, entry(form.keypad(), bet));
 }
 
-// Only the row whose play code matches converts anything; no matching row keys nothing.
-template <Routes routes>
+// `plays` lists the routine rows a method chooses from. Only the row whose play code matches
+// converts anything; no matching row keys nothing.
+template <auto& plays>
 Value dispatching(UserControl1& control, Args args) {
-  const BetArgs a(args);
   Form1& form = control.form1();
   form.state.arrow_extra_delay = arrow_pause;
   bool complete = true;
-  if (const keypad::PlayRoute* route = keypad::find_route(routes(), a.a2)) {
-    complete = route->run(form, number_bet(a));
+  if (const auto* play = keypad::find_play(plays, bet_text(args, bet_param("a2")))) {
+    complete = (*play)(form, convert(args, number_bet));
   }
-  return keypad_result(form, a, complete);
+  return keypad_result(form, args, complete);
 }
 
+using Dispatcher = bool (*)(link::TerminalLink&, const slips::SlipBet&);
 enum class SlipKind { match, number, number_keeps_key_delay };
 
 template <Dispatcher dispatcher, SlipKind kind>
 Value slip(UserControl1& control, Args args) {
-  const BetArgs a(args);
   Form1& form = control.form1();
-  if (kind != SlipKind::number_keeps_key_delay) form.state.slip_key_delay = to_i16(a.a6);
+  if (kind != SlipKind::number_keeps_key_delay) {
+    form.state.slip_key_delay = to_i16(bet_text(args, bet_param("a6")));
+  }
   form.state.arrow_extra_delay = arrow_pause;
-  slips::SlipBet bet;
-  bet.a11 = to_i16(a.a11);
-  bet.a9 = to_i32(a.a9);
-  bet.a8 = to_i16(a.a8);
-  bet.a6 = to_i16(a.a6);
-  bet.a4 = to_i16(a.a4);
-  bet.a3 = to_i16(a.a3);
-  bet.a1 = to_i16(a.a1);
-  bet.a2 = a.a2;
-  bet.a5 = a.a5;
-  bet.a10 = a.a10;
+  const SlipBet bet = convert(args, slip_bet);
   const bool done = dispatcher(form, bet);
   if (kind == SlipKind::match || !done) return number(done ? 1 : 0);
-  settle_wait(form, to_i16(a.a7));
+  settle_wait(form, a7_of(args));
   return number(1);
 }
 
@@ -223,13 +188,13 @@ Value test1(UserControl1& control, Args) {
 // --- the table ---------------------------------------------------------------------------------
 
 using namespace keypad;
-using namespace keypad::numbers;
+using numbers::xuan_hao_ctzc, numbers::xuan_hao_dlt, numbers::xuan_hao_p3, numbers::xuan_hao_p5,
+    numbers::xuan_hao_p7, numbers::xuan_hao_31x7;
 
 constexpr std::string_view ports[] = {"com_port1", "com_port3"};
 constexpr std::string_view abc[] = {"abc"};
-constexpr std::string_view ten[] = {"a1", "a3", "a4", "a2", "a5", "a9", "a10", "a6", "a7", "a8"};
-constexpr std::string_view eleven[] = {"a1",  "a3", "a4", "a2", "a5", "a9",
-                                       "a10", "a6", "a7", "a8", "a11"};
+constexpr std::span<const std::string_view> ten = std::span(bet_params).first<10>();
+constexpr std::span<const std::string_view> eleven = bet_params;
 constexpr std::string_view one[] = {"a1"};
 constexpr std::string_view two[] = {"a1", "a2"};
 constexpr std::string_view four[] = {"a1", "a2", "a3", "a4"};
@@ -259,17 +224,17 @@ const std::array<MethodRow, 34> methods{{
     {"tkw_hao_p7", id(16), eleven, N, form_n<xuan_hao_p7>},
     {"tkw_hao_36x7", id(17), eleven, N, form_n<xuan_hao_dlt>},
     {"tkw_hao_22x5", id(18), eleven, N, form_n<xuan_hao_dlt>},
-    {"tkw_hao_11x5", id(19), eleven, N, dispatching<jstc::tkw_hao_11x5_routes>},
+    {"tkw_hao_11x5", id(19), eleven, N, dispatching<jstc::tkw_hao_11x5_plays>},
     {"tkw_hao_p3_2dai", id(20), eleven, N, slip<slips::xuan_hao_tzd_2_ct, SlipKind::number>},
     {"tkw_hao_p5_2dai", id(21), eleven, N, slip<slips::xuan_hao_tzd_2_ct, SlipKind::number>},
     {"tkw_hao_ctzc_2dai", id(22), eleven, N, slip<slips::xuan_hao_tzd_2_ct, SlipKind::number>},
     {"tkw_hao_p7_2dai", id(23), eleven, N, slip<slips::xuan_hao_tzd_2_ct, SlipKind::number>},
-    {"tkw_hao_15x5", id(24), eleven, N, dispatching<welfare::tkw_hao_15x5_routes>},
-    {"tkw_hao_3d", id(25), eleven, N, dispatching<welfare::tkw_hao_3d_routes>},
-    {"tkw_hao_ssq", id(26), eleven, N, dispatching<welfare::tkw_hao_ssq_routes>},
-    {"tkw_hao_7lc", id(27), eleven, N, dispatching<welfare::tkw_hao_7lc_routes>},
-    {"tkw_hao_sx6x1", id(28), eleven, N, dispatching<welfare::tkw_hao_sx6x1_routes>},
-    {"tkw_hao_k3", id(29), eleven, N, dispatching<welfare::tkw_hao_k3_routes>},
+    {"tkw_hao_15x5", id(24), eleven, N, dispatching<welfare::tkw_hao_15x5_plays>},
+    {"tkw_hao_3d", id(25), eleven, N, dispatching<welfare::tkw_hao_3d_plays>},
+    {"tkw_hao_ssq", id(26), eleven, N, dispatching<welfare::tkw_hao_ssq_plays>},
+    {"tkw_hao_7lc", id(27), eleven, N, dispatching<welfare::tkw_hao_7lc_plays>},
+    {"tkw_hao_sx6x1", id(28), eleven, N, dispatching<welfare::tkw_hao_sx6x1_plays>},
+    {"tkw_hao_k3", id(29), eleven, N, dispatching<welfare::tkw_hao_k3_plays>},
     {"tkw_hao_kuaile12", id(30), two, N, tkw_hao_kuaile12},
     {"tkw_hao_dlt_2dai", id(31), eleven, N,
      slip<slips::xuan_hao_tzd_2_ct, SlipKind::number_keeps_key_delay>},
@@ -281,59 +246,6 @@ const std::array<MethodRow, 34> methods{{
 
 std::span<const MethodRow> method_table() {
   return methods;
-}
-
-const MethodRow* find_method(std::string_view name) {
-  for (const MethodRow& row : methods) {
-    if (row.name == name) return &row;
-  }
-  return nullptr;
-}
-
-const MethodRow* find_method(std::int32_t dispatch_id) {
-  const std::int64_t position = static_cast<std::int64_t>(dispatch_id) - first_dispatch_id;
-  if (position < 0 || position >= static_cast<std::int64_t>(methods.size())) return nullptr;
-  return &methods[static_cast<std::size_t>(position)];
-}
-
-Value UserControl1::invoke(std::string_view name, Args args) {
-  const MethodRow* row = find_method(name);
-  if (!row) throw Error(ErrorKind::unknown_method, "no method " + std::string(name));
-  return invoke(*row, args);
-}
-
-Value UserControl1::invoke(std::int32_t dispatch_id, Args args) {
-  const MethodRow* row = find_method(dispatch_id);
-  if (!row) {
-    throw Error(ErrorKind::unknown_method,
-                "no method with dispatch id " + std::to_string(dispatch_id));
-  }
-  return invoke(*row, args);
-}
-
-Value UserControl1::invoke(const MethodRow& row, Args args) {
-  if (args.size() != row.params.size()) {
-    throw Error(ErrorKind::wrong_argument_count,
-                std::string(row.name) + " takes " + std::to_string(row.params.size()) +
-                    " arguments, not " + std::to_string(args.size()));
-  }
-  return row.body(*this, args);
-}
-
-Form1& UserControl1::form1() {
-  if (!form1_) form1_ = std::make_unique<Form1>(platform_);
-  return *form1_;
-}
-
-void UserControl1::do_events() {
-  form1().events.do_events();
-}
-
-void settle_wait(Form1& form, std::int16_t a7) {
-  for (std::int16_t pass = 0; pass < a7; ++pass) {
-    form.clock.sleep_for(platform::Millis(100));
-    form.events.do_events();
-  }
 }
 
 }  // namespace tkw::control

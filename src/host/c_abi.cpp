@@ -26,7 +26,6 @@ static_assert(same_number(TKW_ERROR_INVALID_CALL, ErrorKind::invalid_call));
 static_assert(same_number(TKW_ERROR_OVERFLOW, ErrorKind::overflow));
 static_assert(same_number(TKW_ERROR_OUT_OF_RANGE, ErrorKind::out_of_range));
 static_assert(same_number(TKW_ERROR_TYPE_MISMATCH, ErrorKind::type_mismatch));
-static_assert(same_number(TKW_ERROR_NOT_IMPLEMENTED, ErrorKind::not_implemented));
 static_assert(same_number(TKW_ERROR_UNKNOWN_METHOD, ErrorKind::unknown_method));
 static_assert(same_number(TKW_ERROR_WRONG_ARGUMENT_COUNT, ErrorKind::wrong_argument_count));
 static_assert(same_number(TKW_ERROR_PORT_INVALID, ErrorKind::port_invalid));

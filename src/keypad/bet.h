@@ -1,8 +1,9 @@
-// A keypad bet as the host methods hand it to an entry routine, its numbers already converted.
+// A keypad bet as the host methods hand it to an entry routine, its numbers already converted, and
+// the lists from which a host method chooses its routine by play code.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,18 +38,31 @@ struct NumberBet {
   std::int32_t a11 = 0;  // confirmation threshold
 };
 
-// An entry routine returns true when it ran to its end and false when it ended at its error trap
-// (keys already sent stay sent). Errors before the trap propagate to the host.
-using PlayRoutine = bool (*)(link::TerminalLink& link, const NumberBet& bet);
-
-// One row of a dispatching host method: the play code it answers and the routine it runs.
-struct PlayRoute {
-  std::string_view play_code;
-  std::string_view routine;
-  PlayRoutine run;
-};
+// A host method that chooses its routine by play code holds its routines as a list of rows, in
+// play-code order. Each row knows its own play code (its routine checks it again).
 
 // The row whose play code equals `play_code` exactly, or null.
-const PlayRoute* find_route(std::span<const PlayRoute> routes, std::string_view play_code);
+template <typename Play, std::size_t n>
+constexpr const Play* find_play(const Play* const (&plays)[n], std::string_view play_code) {
+  for (const Play* play : plays) {
+    if (play->play_code == play_code) return play;
+  }
+  return nullptr;
+}
+
+// True when the play codes of the list are "1", "2", ... in order.
+template <typename Play, std::size_t n>
+constexpr bool numbered_from_1(const Play* const (&plays)[n]) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string_view code = plays[i]->play_code;
+    std::size_t value = 0;
+    for (const char c : code) {
+      if (c < '0' || c > '9') return false;
+      value = value * 10 + static_cast<std::size_t>(c - '0');
+    }
+    if (code.empty() || code.front() == '0' || value != i + 1) return false;
+  }
+  return true;
+}
 
 }  // namespace tkw::keypad

@@ -12,8 +12,6 @@ std::string_view error_kind_name(ErrorKind kind) {
       return "subscript out of range";
     case ErrorKind::type_mismatch:
       return "type mismatch";
-    case ErrorKind::not_implemented:
-      return "not implemented";
     case ErrorKind::unknown_method:
       return "unknown method";
     case ErrorKind::wrong_argument_count:

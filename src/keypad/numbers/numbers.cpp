@@ -12,56 +12,8 @@ namespace tkw::keypad::numbers {
 
 namespace {
 
-// How the parts of a pass are keyed: back to back, or one per terminal field with arrow Down
-// between fields (skip_0: a part that is exactly "0" leaves its field empty).
-enum class Mode { plain, fields, fields_skip_0 };
-
-// After all passes: wait, plus, wait. with_numbers: only when the play's numbers were keyed;
-// whatever_game: whenever the play code matches, also when the game code keyed no numbers.
-enum class Plus { none, with_numbers, whatever_game };
-
-using TextKeys = void (*)(const link::Keypad&, std::string_view, std::int16_t);
-
-// The codes in `games` and `plays` are separated by blanks; any_game accepts every game code.
-constexpr std::string_view any_game = "any";
-
-struct Play {
-  std::string_view routine;
-  std::string_view games;
-  std::string_view plays;
-  Mode mode;
-  TextKeys keys;
-  Plus plus;
-};
-
-constexpr auto general = link::anjian_dll;
-constexpr auto fourteen = link::anjian_14fu_dll;         // "-" presses arrow right
-constexpr auto any_nine = link::anjian_ctzc_renjiu_dll;  // stops after nine digits of each part
-using enum Mode;
-using enum Plus;
-
-// clang-format off
-constexpr Play play_table[] = {
-  // routine          game codes  play codes                             mode           keys      plus step
-  {"xuan_hao_ctzc",  "31 33 34", "1",                                   plain,         general,  none},
-  {"xuan_hao_ctzc",  "32",       "1",                                   plain,         any_nine, none},
-  {"xuan_hao_ctzc",  any_game,   "2",                                   plain,         fourteen, none},
-  {"xuan_hao_dlt",   "03",       "1",                                   plain,         general,  none},
-  {"xuan_hao_dlt",   "03",       "2",                                   fields_skip_0, general,  none},
-  {"xuan_hao_dlt",   "03",       "3",                                   plain,         general,  with_numbers},
-  {"xuan_hao_dlt",   "03",       "4",                                   fields_skip_0, general,  whatever_game},
-  {"xuan_hao_p3",    "01",       "1 3",                                 plain,         general,  none},
-  {"xuan_hao_p3",    "01",       "2 03 04 05 06 07 08 09 10 11 12 13",  fields,        general,  none},
-  {"xuan_hao_p5",    "0101",     "1",                                   plain,         general,  none},
-  {"xuan_hao_p5",    "0101",     "2",                                   fields,        general,  none},
-  {"xuan_hao_p7",    "06",       "1",                                   plain,         general,  none},
-  {"xuan_hao_p7",    "06",       "2",                                   fields,        general,  none},
-  {"xuan_hao_31x7",  "20",       "1",                                   plain,         general,  none},
-  {"xuan_hao_31x7",  "20",       "2",                                   fields_skip_0, general,  none},
-};
-// clang-format on
-
 constexpr std::int16_t plus_wait_ms = 150;
+constexpr std::int32_t football_confirm_threshold = 500;
 
 // True when `code` is one of the blank-separated codes of `list` (an empty code never is).
 constexpr bool listed(std::string_view list, std::string_view code) {
@@ -85,20 +37,20 @@ constexpr bool overlap(std::string_view a, std::string_view b) {
   return false;
 }
 
-// At most one row of a routine answers a pair of game and play codes.
-constexpr bool rows_distinct() {
-  for (std::size_t i = 0; i < std::size(play_table); ++i) {
-    for (std::size_t j = i + 1; j < std::size(play_table); ++j) {
-      const Play& x = play_table[i];
-      const Play& y = play_table[j];
-      if (x.routine == y.routine && overlap(x.plays, y.plays) && overlap(x.games, y.games)) {
+// At most one play of a routine answers a pair of game and play codes.
+constexpr bool plays_distinct(std::span<const Play> plays) {
+  for (std::size_t i = 0; i < plays.size(); ++i) {
+    for (std::size_t j = i + 1; j < plays.size(); ++j) {
+      if (overlap(plays[i].plays, plays[j].plays) && overlap(plays[i].games, plays[j].games)) {
         return false;
       }
     }
   }
   return true;
 }
-static_assert(rows_distinct());
+static_assert(plays_distinct(xuan_hao_ctzc.plays) && plays_distinct(xuan_hao_dlt.plays) &&
+              plays_distinct(xuan_hao_p3.plays) && plays_distinct(xuan_hao_p5.plays) &&
+              plays_distinct(xuan_hao_p7.plays) && plays_distinct(xuan_hao_31x7.plays));
 
 void key_pass(const link::Keypad& keypad, const Play& play, const std::vector<std::string>& parts,
               std::int16_t a6) {
@@ -113,11 +65,11 @@ void key_pass(const link::Keypad& keypad, const Play& play, const std::vector<st
 }
 
 // The engine; `a11` is the threshold of the confirm_step.
-bool enter(const link::Keypad& keypad, std::string_view routine, const NumberBet& bet) {
+bool enter(const link::Keypad& keypad, std::span<const Play> plays, const NumberBet& bet) {
   try {
     const std::vector<std::string> parts = link::split_parts(bet.a5, "|");
-    for (const Play& play : play_table) {
-      if (play.routine != routine || !listed(play.plays, bet.a2)) continue;
+    for (const Play& play : plays) {
+      if (!listed(play.plays, bet.a2)) continue;
       const bool numbers = play.games == any_game || listed(play.games, bet.a1);
       if (numbers) {
         for (std::int16_t pass = 0; pass < bet.a4; ++pass)
@@ -138,8 +90,13 @@ bool enter(const link::Keypad& keypad, std::string_view routine, const NumberBet
 
 }  // namespace
 
-bool xuan_hao_ctzc(const link::Keypad& keypad, const MatchBet& bet) {
-  constexpr std::int32_t confirm_threshold = 500;
+bool Routine::operator()(const link::Keypad& keypad, const NumberBet& bet) const {
+  return enter(keypad, plays, bet);
+}
+
+bool FootballPoolsRoutine::operator()(const link::Keypad& keypad, const MatchBet& bet) const {
+  // The game code goes back to text from the number the host's text was converted to, so "031"
+  // arrives as "31".
   const NumberBet ticket{.a1 = std::to_string(bet.a1),
                          .a2 = bet.a2,
                          .a3 = bet.a3,
@@ -149,23 +106,8 @@ bool xuan_hao_ctzc(const link::Keypad& keypad, const MatchBet& bet) {
                          .a8 = bet.a8,
                          .a9 = bet.a9,
                          .a10 = bet.a10,
-                         .a11 = confirm_threshold};
-  return enter(keypad, "xuan_hao_ctzc", ticket);
-}
-bool xuan_hao_dlt(const link::Keypad& keypad, const NumberBet& bet) {
-  return enter(keypad, "xuan_hao_dlt", bet);
-}
-bool xuan_hao_p3(const link::Keypad& keypad, const NumberBet& bet) {
-  return enter(keypad, "xuan_hao_p3", bet);
-}
-bool xuan_hao_p5(const link::Keypad& keypad, const NumberBet& bet) {
-  return enter(keypad, "xuan_hao_p5", bet);
-}
-bool xuan_hao_p7(const link::Keypad& keypad, const NumberBet& bet) {
-  return enter(keypad, "xuan_hao_p7", bet);
-}
-bool xuan_hao_31x7(const link::Keypad& keypad, const NumberBet& bet) {
-  return enter(keypad, "xuan_hao_31x7", bet);
+                         .a11 = football_confirm_threshold};
+  return enter(keypad, plays, ticket);
 }
 
 }  // namespace tkw::keypad::numbers

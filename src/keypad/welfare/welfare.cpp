@@ -1,12 +1,11 @@
 #include "keypad/welfare/welfare.h"
 
-#include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "keypad/ticket.h"
 #include "link/keys.h"
 #include "link/text.h"
 #include "platform/error.h"
@@ -15,63 +14,20 @@ namespace tkw::keypad::welfare {
 
 namespace {
 
-using enum EntryShape;
-
-// host method, play code, routine, game code, game menu digit, play keys, entry shape
-// clang-format off
-constexpr std::array<WelfareRow, 50> rows{{
-    {"tkw_hao_15x5",  "1",  "xuan_hao_jsfc_15x5",      "13", "4", "",    entry_single_block},
-    {"tkw_hao_15x5",  "2",  "xuan_hao_jsfc_15x5fs",    "13", "4", "a",   entry_line_per_enter},
-    {"tkw_hao_15x5",  "3",  "xuan_hao_jsfc_15x5dt",    "13", "4", "b",   entry_line_per_enter},
-    {"tkw_hao_sx6x1", "1",  "xuan_hao_jsfc_sx6x1",     "17", "5", "",    entry_line_multiple_key},
-    {"tkw_hao_sx6x1", "2",  "xuan_hao_jsfc_sx6x1dxwx", "17", "5", "b",   entry_line_per_enter},
-    {"tkw_hao_k3",    "1",  "xuan_hao_jsfc_k3",        "18", "6", "",    entry_line_multiple},
-    {"tkw_hao_k3",    "2",  "xuan_hao_jsfc_k3hz",      "18", "6", "b5",  entry_block_then_multiple},
-    {"tkw_hao_k3",    "3",  "xuan_hao_jsfc_k3ebt",     "18", "6", "b1",  entry_block_then_multiple},
-    {"tkw_hao_k3",    "4",  "xuan_hao_jsfc_k3ethfx",   "18", "6", "b2",  entry_block_then_multiple},
-    {"tkw_hao_k3",    "5",  "xuan_hao_jsfc_k3sthtx",   "18", "6", "b3",  entry_no_numbers},
-    {"tkw_hao_k3",    "6",  "xuan_hao_jsfc_k3slhtx",   "18", "6", "b4",  entry_no_numbers},
-    {"tkw_hao_ssq",   "1",  "xuan_hao_jsfc_ssq",       "15", "1", "",    entry_line_multiple_key},
-    {"tkw_hao_ssq",   "2",  "xuan_hao_jsfc_ssqfs",     "15", "1", "a",   entry_line_per_enter},
-    {"tkw_hao_ssq",   "3",  "xuan_hao_jsfc_ssqdt",     "15", "1", "b",   entry_line_per_enter},
-    {"tkw_hao_7lc",   "1",  "xuan_hao_jsfc_7lc",       "16", "3", "",    entry_line_multiple_key},
-    {"tkw_hao_7lc",   "2",  "xuan_hao_jsfc_7lcfs",     "16", "3", "a",   entry_line_per_enter},
-    {"tkw_hao_7lc",   "3",  "xuan_hao_jsfc_7lcdt",     "16", "3", "b",   entry_line_per_enter},
-    {"tkw_hao_3d",    "1",  "xuan_hao_jsfc_3d",        "14", "2", "",    entry_line_multiple},
-    {"tkw_hao_3d",    "2",  "xuan_hao_jsfc_3dzx",      "14", "2", "",    entry_line_a_multiple},
-    {"tkw_hao_3d",    "3",  "xuan_hao_jsfc_3dbdzx",    "14", "2", "b1",  entry_block_then_multiple},
-    {"tkw_hao_3d",    "4",  "xuan_hao_jsfc_3dbdzs",    "14", "2", "b1a", entry_block_then_multiple},
-    {"tkw_hao_3d",    "5",  "xuan_hao_jsfc_3dbdzl",    "14", "2", "b1b", entry_block_then_multiple},
-    {"tkw_hao_3d",    "6",  "xuan_hao_jsfc_3dzhbd",    "14", "2", "b1d", entry_block_then_multiple},
-    {"tkw_hao_3d",    "7",  "xuan_hao_jsfc_3ddxdbd",   "14", "2", "b1e", entry_block_then_multiple},
-    {"tkw_hao_3d",    "8",  "xuan_hao_jsfc_3ddxsbd",   "14", "2", "b1f", entry_block_then_multiple},
-    {"tkw_hao_3d",    "9",  "xuan_hao_jsfc_3dwxds",    "14", "2", "b2",  entry_line_per_enter},
-    {"tkw_hao_3d",    "10", "xuan_hao_jsfc_3ddxqfs",   "14", "2", "b3",  entry_block_then_multiple},
-    {"tkw_hao_3d",    "11", "xuan_hao_jsfc_3dzsqfs",   "14", "2", "b3a", entry_block_then_multiple},
-    {"tkw_hao_3d",    "12", "xuan_hao_jsfc_3dzlqfs",   "14", "2", "b3b", entry_block_then_multiple},
-    {"tkw_hao_3d",    "13", "xuan_hao_jsfc_3dzhqfs",   "14", "2", "b3d", entry_block_then_multiple},
-    {"tkw_hao_3d",    "14", "xuan_hao_jsfc_3ddxdqfs",  "14", "2", "b3e", entry_block_then_multiple},
-    {"tkw_hao_3d",    "15", "xuan_hao_jsfc_3ddxsqfs",  "14", "2", "b3f", entry_block_then_multiple},
-    {"tkw_hao_3d",    "16", "xuan_hao_jsfc_3ddtdx",    "14", "2", "b4",  entry_block_then_multiple},
-    {"tkw_hao_3d",    "17", "xuan_hao_jsfc_3ddtzs",    "14", "2", "b4a", entry_block_then_multiple},
-    {"tkw_hao_3d",    "18", "xuan_hao_jsfc_3ddtzl",    "14", "2", "b4b", entry_block_then_multiple},
-    {"tkw_hao_3d",    "19", "xuan_hao_jsfc_3ddtzh",    "14", "2", "b4d", entry_block_then_multiple},
-    {"tkw_hao_3d",    "20", "xuan_hao_jsfc_3ddtdxd",   "14", "2", "b4e", entry_block_then_multiple},
-    {"tkw_hao_3d",    "21", "xuan_hao_jsfc_3ddtdxs",   "14", "2", "b4f", entry_block_then_multiple},
-    {"tkw_hao_3d",    "22", "xuan_hao_jsfc_3ddxqbd1",  "14", "2", "b0",  entry_block_then_multiple},
-    {"tkw_hao_3d",    "23", "xuan_hao_jsfc_3dzsbd1",   "14", "2", "b0a", entry_block_then_multiple},
-    {"tkw_hao_3d",    "24", "xuan_hao_jsfc_3dzlbd1",   "14", "2", "b0b", entry_block_then_multiple},
-    {"tkw_hao_3d",    "25", "xuan_hao_jsfc_3dzhbd1",   "14", "2", "b0d", entry_block_then_multiple},
-    {"tkw_hao_3d",    "26", "xuan_hao_jsfc_3ddxdbd1",  "14", "2", "b0e", entry_block_then_multiple},
-    {"tkw_hao_3d",    "27", "xuan_hao_jsfc_3ddxsbd1",  "14", "2", "b0f", entry_block_then_multiple},
-    {"tkw_hao_3d",    "28", "xuan_hao_jsfc_3ddxqfs1",  "14", "2", "b2",  entry_block_then_multiple},
-    {"tkw_hao_3d",    "29", "xuan_hao_jsfc_3dzsfs1",   "14", "2", "b2a", entry_block_then_multiple},
-    {"tkw_hao_3d",    "30", "xuan_hao_jsfc_3dzlfs1",   "14", "2", "b2b", entry_block_then_multiple},
-    {"tkw_hao_3d",    "31", "xuan_hao_jsfc_3dzhfs1",   "14", "2", "b2d", entry_block_then_multiple},
-    {"tkw_hao_3d",    "32", "xuan_hao_jsfc_3ddxdfs1",  "14", "2", "b2e", entry_block_then_multiple},
-    {"tkw_hao_3d",    "33", "xuan_hao_jsfc_3ddxsfs1",  "14", "2", "b2f", entry_block_then_multiple},
-}};
-// clang-format on
+// Each host method chooses among the play types of one game.
+template <std::size_t n>
+constexpr bool one_game(const Play* const (&plays)[n], const Game& game) {
+  for (const Play* play : plays) {
+    if (&play->game != &game) return false;
+  }
+  return true;
+}
+static_assert(numbered_from_1(tkw_hao_15x5_plays) && one_game(tkw_hao_15x5_plays, game_15x5));
+static_assert(numbered_from_1(tkw_hao_sx6x1_plays) && one_game(tkw_hao_sx6x1_plays, game_sx6x1));
+static_assert(numbered_from_1(tkw_hao_k3_plays) && one_game(tkw_hao_k3_plays, game_k3));
+static_assert(numbered_from_1(tkw_hao_ssq_plays) && one_game(tkw_hao_ssq_plays, game_ssq));
+static_assert(numbered_from_1(tkw_hao_7lc_plays) && one_game(tkw_hao_7lc_plays, game_7lc));
+static_assert(numbered_from_1(tkw_hao_3d_plays) && one_game(tkw_hao_3d_plays, game_3d));
 
 constexpr std::int16_t line_wait_ms = 300;
 constexpr std::int32_t large_amount = 10;
@@ -113,16 +69,6 @@ bool keys_multiple(EntryShape shape, std::size_t parts, std::int16_t a3) {
   if (shape == entry_line_multiple_key) return parts > 0 && a3 > 1;
   if (shape == entry_line_multiple || shape == entry_line_a_multiple) return parts > 0;
   return true;
-}
-
-// The terminal's multiple field holds two digits. Cutting a larger or negative multiple to two
-// characters would put a different bet on the ticket, so such a multiple fails instead.
-std::string two_digit_multiple(std::int16_t a3) {
-  if (a3 < 0 || a3 > 99) {
-    throw Error(ErrorKind::overflow,
-                "the multiple " + std::to_string(a3) + " does not fit the two-digit field");
-  }
-  return (a3 < 10 ? "0" : "") + std::to_string(a3);
 }
 
 // The parts are those of a bet whose code check passed; `nn` is set where the shape keys it.
@@ -206,27 +152,28 @@ void confirm_step(const Keys& keys, const NumberBet& bet) {
   }
 }
 
+}  // namespace
+
 // The opening keys choose the game and the play type; an error there fails the host call. From
 // then on an error ends the bet quietly, the keys already sent staying sent.
-bool key_bet(const WelfareRow& row, link::TerminalLink& link, const NumberBet& bet) {
-  const bool checked =
-      row.shape != entry_no_numbers && bet.a2 == row.play_code && bet.a1 == row.game_code;
+bool Play::operator()(link::TerminalLink& terminal, const NumberBet& bet) const {
+  const bool checked = shape != entry_no_numbers && bet.a2 == play_code && bet.a1 == game.game_code;
   const std::vector<std::string> parts =
       checked ? link::split_parts(bet.a5, "|") : std::vector<std::string>();
   const std::string nn =
-      keys_multiple(row.shape, parts.size(), bet.a3) ? two_digit_multiple(bet.a3) : std::string();
+      keys_multiple(shape, parts.size(), bet.a3) ? two_digit_multiple(bet.a3) : std::string();
 
-  const Keys keys{link.keypad(), bet.a6};
+  const Keys keys{terminal.keypad(), bet.a6};
   js_wanfa(keys.keypad, bet.a6);
-  keys.text(row.game_menu_digit);
+  keys.text(game.game_menu_digit);
   js_shoudongtouzhu(keys.keypad, bet.a6);
-  for (const char& key : row.play_keys)
+  for (const char& key : play_keys)
     keys.text(std::string_view(&key, 1));
 
   try {
-    key_entry(keys, row.shape, parts, bet.a3, nn);
+    key_entry(keys, shape, parts, bet.a3, nn);
     confirm_step(keys, bet);
-    if (link.state.init_done != 0) {
+    if (terminal.state.init_done != 0) {
       keys.enter_line();
       xuan_hao_jsfc_dae(keys.keypad, bet.a6, bet.a8, bet.a9);
     }
@@ -234,66 +181,6 @@ bool key_bet(const WelfareRow& row, link::TerminalLink& link, const NumberBet& b
   } catch (const Error&) {
     return false;
   }
-}
-
-template <std::size_t row>
-bool routine(link::TerminalLink& link, const NumberBet& bet) {
-  return key_bet(rows[row], link, bet);
-}
-
-template <std::size_t... row>
-constexpr std::array<PlayRoute, sizeof...(row)> make_routes(std::index_sequence<row...>) {
-  return {{{rows[row].play_code, rows[row].routine, routine<row>}...}};
-}
-
-constexpr std::array<PlayRoute, rows.size()> routes =
-    make_routes(std::make_index_sequence<rows.size()>());
-
-// Each host method's routes are one run of the table.
-constexpr bool grouped_by_host_method() {
-  for (std::size_t i = 1; i < rows.size(); ++i) {
-    if (rows[i].host_method == rows[i - 1].host_method) continue;
-    for (std::size_t j = 0; j + 1 < i; ++j) {
-      if (rows[j].host_method == rows[i].host_method) return false;
-    }
-  }
-  return true;
-}
-static_assert(grouped_by_host_method());
-
-std::span<const PlayRoute> routes_of(std::string_view host_method) {
-  std::size_t first = 0;
-  while (first < rows.size() && rows[first].host_method != host_method)
-    ++first;
-  std::size_t end = first;
-  while (end < rows.size() && rows[end].host_method == host_method)
-    ++end;
-  return std::span<const PlayRoute>(routes).subspan(first, end - first);
-}
-
-}  // namespace
-
-std::span<const WelfareRow> welfare_play_table() {
-  return rows;
-}
-
-std::span<const PlayRoute> tkw_hao_15x5_routes() {
-  return routes_of("tkw_hao_15x5");
-}
-std::span<const PlayRoute> tkw_hao_3d_routes() {
-  return routes_of("tkw_hao_3d");
-}
-std::span<const PlayRoute> tkw_hao_ssq_routes() {
-  return routes_of("tkw_hao_ssq");
-}
-std::span<const PlayRoute> tkw_hao_7lc_routes() {
-  return routes_of("tkw_hao_7lc");
-}
-std::span<const PlayRoute> tkw_hao_sx6x1_routes() {
-  return routes_of("tkw_hao_sx6x1");
-}
-std::span<const PlayRoute> tkw_hao_k3_routes() {
-  return routes_of("tkw_hao_k3");
 }
 
 }  // namespace tkw::keypad::welfare

@@ -82,57 +82,57 @@ TEST_F(JstcTest, FieldPlayWithMultipleKeysMenuFieldsMultipleAndClosingEnter) {
 }
 
 TEST_F(JstcTest, EveryPlayCodeOpensItsMenuAndKeysThePartsInItsMode) {
+  using namespace keypad::jstc;
   const struct {
     std::string play_code;
-    std::string routine;
+    const Play* routine;
     std::vector<std::string> menu;
     bool fields;
   } rows[] = {
-      {"1", "xuan_hao_jstc_11x5r1", {"F2", "0", "1"}, false},
-      {"2", "xuan_hao_jstc_11x5r2", {"F2", "0", "2"}, false},
-      {"3", "xuan_hao_jstc_11x5r2dt", {"F2", "0", "2", "F1"}, true},
-      {"4", "xuan_hao_jstc_11x5r3", {"F2", "0", "3"}, false},
-      {"5", "xuan_hao_jstc_11x5r3dt", {"F2", "0", "3", "F1"}, true},
-      {"6", "xuan_hao_jstc_11x5r4", {"F2", "0", "4"}, false},
-      {"7", "xuan_hao_jstc_11x5r4dt", {"F2", "0", "4", "F1"}, true},
-      {"8", "xuan_hao_jstc_11x5r5", {"F2", "0", "5"}, false},
-      {"9", "xuan_hao_jstc_11x5r5dt", {"F2", "0", "5", "F1"}, true},
-      {"10", "xuan_hao_jstc_11x5r6", {"F2", "0", "6"}, false},
-      {"11", "xuan_hao_jstc_11x5r6dt", {"F2", "0", "6", "F1"}, true},
-      {"12", "xuan_hao_jstc_11x5r7", {"F2", "0", "7"}, false},
-      {"13", "xuan_hao_jstc_11x5r7dt", {"F2", "0", "7", "F1"}, true},
-      {"14", "xuan_hao_jstc_11x5r8", {"F2", "0", "8"}, false},
-      {"15", "xuan_hao_jstc_11x5q2zds", {"F2", "0", "9"}, false},
-      {"16", "xuan_hao_jstc_11x5q2zdt", {"F2", "0", "9", "F1"}, true},
-      {"17", "xuan_hao_jstc_11x5q2zhz", {"F2", "0", "9", "F1", "F1"}, false},
-      {"18", "xuan_hao_jstc_11x5q2zkd", {"F2", "0", "9", "F1", "F1", "F1"}, false},
-      {"19", "xuan_hao_jstc_11x5q2zhids", {"F2", "1", "0"}, false},
-      {"20", "xuan_hao_jstc_11x5q2zhifs", {"F2", "1", "0", "F1"}, false},
-      {"21", "xuan_hao_jstc_11x5q2zhidwfs", {"F2", "1", "0", "F1", "F1"}, true},
-      {"22", "xuan_hao_jstc_11x5q2zhihz", {"F2", "1", "0", "F1", "F1", "F1"}, false},
-      {"23", "xuan_hao_jstc_11x5q2zhikd", {"F2", "1", "0", "F1", "F1", "F1", "F1"}, false},
-      {"24", "xuan_hao_jstc_11x5q3zds", {"F2", "1", "1"}, false},
-      {"25", "xuan_hao_jstc_11x5q3zdt", {"F2", "1", "1", "F1"}, true},
-      {"26", "xuan_hao_jstc_11x5q3zhz", {"F2", "1", "1", "F1", "F1"}, false},
-      {"27", "xuan_hao_jstc_11x5q3zkd", {"F2", "1", "1", "F1", "F1", "F1"}, false},
-      {"28", "xuan_hao_jstc_11x5q3zhids", {"F2", "1", "2"}, false},
-      {"29", "xuan_hao_jstc_11x5q3zhifs", {"F2", "1", "2", "F1"}, false},
-      {"30", "xuan_hao_jstc_11x5q3zhidwfs", {"F2", "1", "2", "F1", "F1"}, true},
-      {"31", "xuan_hao_jstc_11x5q3zhihz", {"F2", "1", "2", "F1", "F1", "F1"}, false},
-      {"32", "xuan_hao_jstc_11x5q3zhikd", {"F2", "1", "2", "F1", "F1", "F1", "F1"}, false},
+      {"1", &xuan_hao_jstc_11x5r1, {"F2", "0", "1"}, false},
+      {"2", &xuan_hao_jstc_11x5r2, {"F2", "0", "2"}, false},
+      {"3", &xuan_hao_jstc_11x5r2dt, {"F2", "0", "2", "F1"}, true},
+      {"4", &xuan_hao_jstc_11x5r3, {"F2", "0", "3"}, false},
+      {"5", &xuan_hao_jstc_11x5r3dt, {"F2", "0", "3", "F1"}, true},
+      {"6", &xuan_hao_jstc_11x5r4, {"F2", "0", "4"}, false},
+      {"7", &xuan_hao_jstc_11x5r4dt, {"F2", "0", "4", "F1"}, true},
+      {"8", &xuan_hao_jstc_11x5r5, {"F2", "0", "5"}, false},
+      {"9", &xuan_hao_jstc_11x5r5dt, {"F2", "0", "5", "F1"}, true},
+      {"10", &xuan_hao_jstc_11x5r6, {"F2", "0", "6"}, false},
+      {"11", &xuan_hao_jstc_11x5r6dt, {"F2", "0", "6", "F1"}, true},
+      {"12", &xuan_hao_jstc_11x5r7, {"F2", "0", "7"}, false},
+      {"13", &xuan_hao_jstc_11x5r7dt, {"F2", "0", "7", "F1"}, true},
+      {"14", &xuan_hao_jstc_11x5r8, {"F2", "0", "8"}, false},
+      {"15", &xuan_hao_jstc_11x5q2zds, {"F2", "0", "9"}, false},
+      {"16", &xuan_hao_jstc_11x5q2zdt, {"F2", "0", "9", "F1"}, true},
+      {"17", &xuan_hao_jstc_11x5q2zhz, {"F2", "0", "9", "F1", "F1"}, false},
+      {"18", &xuan_hao_jstc_11x5q2zkd, {"F2", "0", "9", "F1", "F1", "F1"}, false},
+      {"19", &xuan_hao_jstc_11x5q2zhids, {"F2", "1", "0"}, false},
+      {"20", &xuan_hao_jstc_11x5q2zhifs, {"F2", "1", "0", "F1"}, false},
+      {"21", &xuan_hao_jstc_11x5q2zhidwfs, {"F2", "1", "0", "F1", "F1"}, true},
+      {"22", &xuan_hao_jstc_11x5q2zhihz, {"F2", "1", "0", "F1", "F1", "F1"}, false},
+      {"23", &xuan_hao_jstc_11x5q2zhikd, {"F2", "1", "0", "F1", "F1", "F1", "F1"}, false},
+      {"24", &xuan_hao_jstc_11x5q3zds, {"F2", "1", "1"}, false},
+      {"25", &xuan_hao_jstc_11x5q3zdt, {"F2", "1", "1", "F1"}, true},
+      {"26", &xuan_hao_jstc_11x5q3zhz, {"F2", "1", "1", "F1", "F1"}, false},
+      {"27", &xuan_hao_jstc_11x5q3zkd, {"F2", "1", "1", "F1", "F1", "F1"}, false},
+      {"28", &xuan_hao_jstc_11x5q3zhids, {"F2", "1", "2"}, false},
+      {"29", &xuan_hao_jstc_11x5q3zhifs, {"F2", "1", "2", "F1"}, false},
+      {"30", &xuan_hao_jstc_11x5q3zhidwfs, {"F2", "1", "2", "F1", "F1"}, true},
+      {"31", &xuan_hao_jstc_11x5q3zhihz, {"F2", "1", "2", "F1", "F1", "F1"}, false},
+      {"32", &xuan_hao_jstc_11x5q3zhikd, {"F2", "1", "2", "F1", "F1", "F1", "F1"}, false},
   };
-  const auto routes = keypad::jstc::tkw_hao_11x5_routes();
-  ASSERT_EQ(routes.size(), std::size(rows));
-  for (std::size_t i = 0; i < routes.size(); ++i) {
+  ASSERT_EQ(std::size(tkw_hao_11x5_plays), std::size(rows));
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
     const auto& row = rows[i];
-    EXPECT_EQ(routes[i].play_code, row.play_code);
-    EXPECT_EQ(routes[i].routine, row.routine);
+    EXPECT_EQ(tkw_hao_11x5_plays[i]->play_code, row.play_code);
+    EXPECT_EQ(tkw_hao_11x5_plays[i], row.routine) << row.play_code;
     rig.keypad.clear();
     EXPECT_EQ(call({.a2 = row.play_code, .a5 = "1|23"}), returned_1);
     const std::vector<Stroke> numbers =
         row.fields ? typed({"1", "Down", "2", "3"}) : typed({"1", "2", "3"});
     EXPECT_EQ(rig.keypad.strokes(), joined({typed(row.menu), numbers, closing_enter}))
-        << row.routine;
+        << row.play_code;
   }
 }
 

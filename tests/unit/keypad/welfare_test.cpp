@@ -18,6 +18,24 @@ namespace tkw::testing {
 namespace {
 
 using keypad::welfare::EntryShape;
+using keypad::welfare::Play;
+
+// The play types each host method chooses from.
+std::span<const Play* const> plays_of(std::string_view method) {
+  using namespace keypad::welfare;
+  const struct {
+    std::string_view method;
+    std::span<const Play* const> plays;
+  } methods[] = {
+      {"tkw_hao_15x5", tkw_hao_15x5_plays},   {"tkw_hao_3d", tkw_hao_3d_plays},
+      {"tkw_hao_ssq", tkw_hao_ssq_plays},     {"tkw_hao_7lc", tkw_hao_7lc_plays},
+      {"tkw_hao_sx6x1", tkw_hao_sx6x1_plays}, {"tkw_hao_k3", tkw_hao_k3_plays},
+  };
+  for (const auto& m : methods) {
+    if (m.method == method) return m.plays;
+  }
+  return {};
+}
 
 // Every bet below keys with a key delay of 10 ms and an extra wait a8 of 40 ms.
 constexpr std::int64_t delay_ms = 10;
@@ -121,13 +139,12 @@ TEST_F(WelfareTest, SevenShapesKeyThePartsOnlyWhenTheCodeCheckPasses) {
        keyed({"F11", "6", "F2", "b", "4", "0", "3", "Enter", "Enter"}),
        keyed({"F11", "6", "F2", "b", "4", "0", "3", "Enter", "Enter"})},
   };
-  const auto table = keypad::welfare::welfare_play_table();
   for (const auto& row : rows) {
-    const auto found = std::find_if(table.begin(), table.end(), [&](const auto& play) {
-      return play.host_method == row.method && play.play_code == row.a2;
-    });
-    ASSERT_NE(found, table.end());
-    EXPECT_EQ(found->shape, row.shape) << row.method << " " << row.a2;
+    const std::span<const Play* const> plays = plays_of(row.method);
+    const auto found = std::find_if(plays.begin(), plays.end(),
+                                    [&](const Play* play) { return play->play_code == row.a2; });
+    ASSERT_NE(found, plays.end());
+    EXPECT_EQ((*found)->shape, row.shape) << row.method << " " << row.a2;
     const Bet bet{.method = row.method, .a1 = row.a1, .a2 = row.a2, .a3 = "3", .a5 = "12|3"};
     EXPECT_EQ(call(bet), returned_1) << row.method << " " << row.a2;
     EXPECT_EQ(rig.keypad.strokes(), row.passing) << row.method << " " << row.a2;
@@ -215,47 +232,44 @@ TEST_F(WelfareTest, ThreeDGridFollowsItsRule) {
     }
   }
   std::vector<std::string> outside;
-  for (const keypad::PlayRoute& route : keypad::welfare::tkw_hao_3d_routes()) {
-    if (std::find(grid_codes.begin(), grid_codes.end(), route.play_code) == grid_codes.end())
-      outside.emplace_back(route.play_code);
+  for (const Play* play : keypad::welfare::tkw_hao_3d_plays) {
+    if (std::find(grid_codes.begin(), grid_codes.end(), play->play_code) == grid_codes.end())
+      outside.emplace_back(play->play_code);
   }
   EXPECT_EQ(outside, (std::vector<std::string>{"1", "2", "9"}));
 }
 
 TEST_F(WelfareTest, EachHostMethodDispatchesItsRoutinesByPlayCode) {
-  using keypad::welfare::tkw_hao_15x5_routes, keypad::welfare::tkw_hao_3d_routes,
-      keypad::welfare::tkw_hao_ssq_routes, keypad::welfare::tkw_hao_7lc_routes,
-      keypad::welfare::tkw_hao_sx6x1_routes, keypad::welfare::tkw_hao_k3_routes;
+  using namespace keypad::welfare;
   const struct {
-    std::span<const keypad::PlayRoute> routes;
-    std::vector<std::string> routines;
+    std::string method;
+    std::vector<const Play*> routines;
   } methods[] = {
-      {tkw_hao_15x5_routes(),
-       {"xuan_hao_jsfc_15x5", "xuan_hao_jsfc_15x5fs", "xuan_hao_jsfc_15x5dt"}},
-      {tkw_hao_3d_routes(),
-       {"xuan_hao_jsfc_3d",       "xuan_hao_jsfc_3dzx",     "xuan_hao_jsfc_3dbdzx",
-        "xuan_hao_jsfc_3dbdzs",   "xuan_hao_jsfc_3dbdzl",   "xuan_hao_jsfc_3dzhbd",
-        "xuan_hao_jsfc_3ddxdbd",  "xuan_hao_jsfc_3ddxsbd",  "xuan_hao_jsfc_3dwxds",
-        "xuan_hao_jsfc_3ddxqfs",  "xuan_hao_jsfc_3dzsqfs",  "xuan_hao_jsfc_3dzlqfs",
-        "xuan_hao_jsfc_3dzhqfs",  "xuan_hao_jsfc_3ddxdqfs", "xuan_hao_jsfc_3ddxsqfs",
-        "xuan_hao_jsfc_3ddtdx",   "xuan_hao_jsfc_3ddtzs",   "xuan_hao_jsfc_3ddtzl",
-        "xuan_hao_jsfc_3ddtzh",   "xuan_hao_jsfc_3ddtdxd",  "xuan_hao_jsfc_3ddtdxs",
-        "xuan_hao_jsfc_3ddxqbd1", "xuan_hao_jsfc_3dzsbd1",  "xuan_hao_jsfc_3dzlbd1",
-        "xuan_hao_jsfc_3dzhbd1",  "xuan_hao_jsfc_3ddxdbd1", "xuan_hao_jsfc_3ddxsbd1",
-        "xuan_hao_jsfc_3ddxqfs1", "xuan_hao_jsfc_3dzsfs1",  "xuan_hao_jsfc_3dzlfs1",
-        "xuan_hao_jsfc_3dzhfs1",  "xuan_hao_jsfc_3ddxdfs1", "xuan_hao_jsfc_3ddxsfs1"}},
-      {tkw_hao_ssq_routes(), {"xuan_hao_jsfc_ssq", "xuan_hao_jsfc_ssqfs", "xuan_hao_jsfc_ssqdt"}},
-      {tkw_hao_7lc_routes(), {"xuan_hao_jsfc_7lc", "xuan_hao_jsfc_7lcfs", "xuan_hao_jsfc_7lcdt"}},
-      {tkw_hao_sx6x1_routes(), {"xuan_hao_jsfc_sx6x1", "xuan_hao_jsfc_sx6x1dxwx"}},
-      {tkw_hao_k3_routes(),
-       {"xuan_hao_jsfc_k3", "xuan_hao_jsfc_k3hz", "xuan_hao_jsfc_k3ebt", "xuan_hao_jsfc_k3ethfx",
-        "xuan_hao_jsfc_k3sthtx", "xuan_hao_jsfc_k3slhtx"}},
+      {"tkw_hao_15x5", {&xuan_hao_jsfc_15x5, &xuan_hao_jsfc_15x5fs, &xuan_hao_jsfc_15x5dt}},
+      {"tkw_hao_3d", {&xuan_hao_jsfc_3d,       &xuan_hao_jsfc_3dzx,     &xuan_hao_jsfc_3dbdzx,
+                      &xuan_hao_jsfc_3dbdzs,   &xuan_hao_jsfc_3dbdzl,   &xuan_hao_jsfc_3dzhbd,
+                      &xuan_hao_jsfc_3ddxdbd,  &xuan_hao_jsfc_3ddxsbd,  &xuan_hao_jsfc_3dwxds,
+                      &xuan_hao_jsfc_3ddxqfs,  &xuan_hao_jsfc_3dzsqfs,  &xuan_hao_jsfc_3dzlqfs,
+                      &xuan_hao_jsfc_3dzhqfs,  &xuan_hao_jsfc_3ddxdqfs, &xuan_hao_jsfc_3ddxsqfs,
+                      &xuan_hao_jsfc_3ddtdx,   &xuan_hao_jsfc_3ddtzs,   &xuan_hao_jsfc_3ddtzl,
+                      &xuan_hao_jsfc_3ddtzh,   &xuan_hao_jsfc_3ddtdxd,  &xuan_hao_jsfc_3ddtdxs,
+                      &xuan_hao_jsfc_3ddxqbd1, &xuan_hao_jsfc_3dzsbd1,  &xuan_hao_jsfc_3dzlbd1,
+                      &xuan_hao_jsfc_3dzhbd1,  &xuan_hao_jsfc_3ddxdbd1, &xuan_hao_jsfc_3ddxsbd1,
+                      &xuan_hao_jsfc_3ddxqfs1, &xuan_hao_jsfc_3dzsfs1,  &xuan_hao_jsfc_3dzlfs1,
+                      &xuan_hao_jsfc_3dzhfs1,  &xuan_hao_jsfc_3ddxdfs1, &xuan_hao_jsfc_3ddxsfs1}},
+      {"tkw_hao_ssq", {&xuan_hao_jsfc_ssq, &xuan_hao_jsfc_ssqfs, &xuan_hao_jsfc_ssqdt}},
+      {"tkw_hao_7lc", {&xuan_hao_jsfc_7lc, &xuan_hao_jsfc_7lcfs, &xuan_hao_jsfc_7lcdt}},
+      {"tkw_hao_sx6x1", {&xuan_hao_jsfc_sx6x1, &xuan_hao_jsfc_sx6x1dxwx}},
+      {"tkw_hao_k3",
+       {&xuan_hao_jsfc_k3, &xuan_hao_jsfc_k3hz, &xuan_hao_jsfc_k3ebt, &xuan_hao_jsfc_k3ethfx,
+        &xuan_hao_jsfc_k3sthtx, &xuan_hao_jsfc_k3slhtx}},
   };
   for (const auto& method : methods) {
-    ASSERT_EQ(method.routes.size(), method.routines.size()) << method.routines[0];
-    for (std::size_t i = 0; i < method.routes.size(); ++i) {
-      EXPECT_EQ(method.routes[i].play_code, std::to_string(i + 1)) << method.routines[i];
-      EXPECT_EQ(method.routes[i].routine, method.routines[i]);
+    const std::span<const Play* const> plays = plays_of(method.method);
+    ASSERT_EQ(plays.size(), method.routines.size()) << method.method;
+    for (std::size_t i = 0; i < plays.size(); ++i) {
+      EXPECT_EQ(plays[i]->play_code, std::to_string(i + 1)) << method.method << " " << i;
+      EXPECT_EQ(plays[i], method.routines[i]) << method.method << " " << i;
     }
   }
 }
@@ -453,21 +467,21 @@ keypad::NumberBet engine_bet(std::string a2) {
   return bet;
 }
 
-const keypad::PlayRoute& three_d(std::string_view play_code) {
-  return *keypad::find_route(keypad::welfare::tkw_hao_3d_routes(), play_code);
+const Play& three_d(std::string_view play_code) {
+  return *keypad::find_play(keypad::welfare::tkw_hao_3d_plays, play_code);
 }
 
 TEST_F(WelfareTest, WithoutInitDoneTheBetEndsAfterTheConfirmation) {
   link::TerminalLink& form = rig.control.form1();
   form.state.init_done = 0;
-  EXPECT_TRUE(three_d("3").run(form, engine_bet("3")));
+  EXPECT_TRUE(three_d("3")(form, engine_bet("3")));
   EXPECT_EQ(rig.keypad.strokes(), keyed({"F11", "2", "F2", "b", "1", "5", "Enter", "0", "2",
                                          "Enter", "7", "Enter+a8", "8", "Enter+a8"}));
 }
 
 TEST_F(WelfareTest, RoutineChecksThePlayCodeAsWellAsTheGameCode) {
   link::TerminalLink& form = rig.control.form1();
-  EXPECT_TRUE(three_d("3").run(form, engine_bet("4")));
+  EXPECT_TRUE(three_d("3")(form, engine_bet("4")));
   EXPECT_EQ(rig.keypad.keys(),
             (std::vector<std::string>{"F11", "2", "F2", "b", "1", "Enter", "0", "2", "Enter", "7",
                                       "Enter", "8", "Enter", "Enter", "Enter"}));

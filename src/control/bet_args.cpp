@@ -1,0 +1,24 @@
+#include "control/bet_args.h"
+
+#include "control/convert.h"
+
+namespace tkw::control {
+
+const std::string& bet_text(Args args, std::size_t position) {
+  static const std::string absent;
+  return position < args.size() ? args[position] : absent;
+}
+
+void assign(std::int16_t& field, const std::string& text) {
+  field = to_i16(text);
+}
+
+void assign(std::int32_t& field, const std::string& text) {
+  field = to_i32(text);
+}
+
+void assign(std::string& field, const std::string& text) {
+  field = text;
+}
+
+}  // namespace tkw::control
