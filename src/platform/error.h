@@ -11,11 +11,11 @@ namespace tkw {
 // The numbers are part of the host interface (C ABI status, script host error objects): never
 // renumber a kind. 5, 6, 9 and 13 keep the numbers hosts of the original control already know.
 enum class ErrorKind : std::int32_t {
-  invalid_call = 5,        // an argument a routine cannot use (a missing field, a bad digit)
-  overflow = 6,            // a number outside its range
-  out_of_range = 9,        // an index beyond a table or a grid
-  type_mismatch = 13,      // a text that is no number
-  unknown_method = 1002,   // no method of that name or dispatch id
+  invalid_call = 5,       // an argument a routine cannot use (a missing field, a bad digit)
+  overflow = 6,           // a number outside its range
+  out_of_range = 9,       // an index beyond a table or a grid
+  type_mismatch = 13,     // a text that is no number
+  unknown_method = 1002,  // no method of that name or dispatch id
   wrong_argument_count = 1003,
   port_invalid = 8002,       // no such port, or a setting the port cannot take
   port_already_open = 8005,  // a setting that needs the port closed
