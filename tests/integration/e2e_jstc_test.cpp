@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/bet_texts.h"
 #include "support/script_host.h"
 
 namespace tkw::testing {
@@ -17,10 +18,13 @@ struct Bet {
   std::string a9 = "0";
   std::string a10{};
   std::string a11 = "0";
+  std::string a1 = "19";
+  std::string a4 = "0";
+  std::string a6 = "0";
+  std::string a7 = "0";
+  std::string a8 = "0";
 
-  std::vector<std::string> args() const {
-    return {"19", a3, "0", a2, a5, a9, a10, "0", "0", "0", a11};
-  }
+  std::vector<std::string> args() const { return eleven_args(*this); }
 };
 
 struct JstcEndToEnd : ::testing::Test {

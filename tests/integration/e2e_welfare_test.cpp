@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/bet_texts.h"
 #include "support/script_host.h"
 
 namespace tkw::testing {
@@ -21,8 +22,9 @@ struct Bet {
   std::string a6 = "0";
   std::string a7 = "0";
   std::string a8 = "0";
+  std::string a4 = "0";
 
-  std::vector<std::string> args() const { return {a1, a3, "0", a2, a5, a9, a10, a6, a7, a8, a11}; }
+  std::vector<std::string> args() const { return eleven_args(*this); }
 };
 
 struct WelfareEndToEnd : ::testing::Test {

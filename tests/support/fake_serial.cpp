@@ -16,7 +16,10 @@ class FakeDevice final : public platform::SerialDevice {
   void configure(const platform::LineSettings& settings) override { wire_.settings = settings; }
 
   void write(std::span<const std::uint8_t> bytes) override {
-    if (wire_.fail_writes) throw Error(ErrorKind::port_io, "write failed");
+    if (std::optional<std::size_t>& left = wire_.bytes_before_failure) {
+      if (*left < bytes.size()) throw Error(ErrorKind::port_io, "write failed");
+      *left -= bytes.size();
+    }
     wire_.writes_.push_back({clock_.now(), Bytes(bytes.begin(), bytes.end())});
     if (wire_.on_write) wire_.on_write(wire_.writes_.back().bytes);
   }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -37,7 +38,9 @@ class FakeWire {
   void clear_writes() { writes_.clear(); }
 
   bool open = false;
-  bool fail_writes = false;    // the next writes throw port_io
+  // How many more bytes the port lets out before every write throws port_io (a write that does
+  // not fit fails whole); nothing: writes never fail.
+  std::optional<std::size_t> bytes_before_failure;
   bool fail_discards = false;  // clearing either buffer throws port_io
   platform::LineSettings settings;
   int input_discards = 0;

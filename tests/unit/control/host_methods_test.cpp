@@ -140,7 +140,7 @@ TEST(KeyMethodsClosed, PortErrorsReachTheHost) {
   Rig rig;
   EXPECT_EQ(error_of([&] { rig.call("tkw_hao_return", {"1"}); }), ErrorKind::port_not_open);
   rig.open_ports();
-  rig.serial.wire(keypad_port).fail_writes = true;
+  rig.serial.wire(keypad_port).bytes_before_failure = 0;
   EXPECT_EQ(error_of([&] { rig.call("tkw_hao_jihuo", {"1"}); }), ErrorKind::port_io);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "support/bet_texts.h"
 #include "support/errors.h"
 #include "support/rig.h"
 
@@ -29,7 +30,7 @@ struct Bet {
   std::string a10 = "88|99";
   std::string a11 = "0";
 
-  std::vector<std::string> args() const { return {a1, a3, a4, a2, a5, a9, a10, a6, a7, a8, a11}; }
+  std::vector<std::string> args() const { return eleven_args(*this); }
 };
 
 // Keys that pause only their key delay; "Down" pauses the arrow's.
@@ -268,12 +269,12 @@ TEST_F(JstcTest, PortFailureFailsTheCallOnlyWithinTheMenuKeys) {
   FakeWire& wire = rig.serial.wire(keypad_port);
   for (std::size_t sent = 0; sent < all_keys.size(); ++sent) {
     rig.keypad.clear();
-    wire.fail_writes = sent == 0;
-    // Every write from the first byte after `sent` whole keys fails.
-    wire.on_write = [&](const Bytes&) {
-      const std::vector<std::string> keys = rig.keypad.keys();
-      wire.fail_writes = keys.size() >= sent && keys.back() != "unfinished";
-    };
+    // Every write from the first byte after `sent` whole keys fails: three bytes a key, five for
+    // the arrow.
+    std::size_t bytes = 0;
+    for (std::size_t k = 0; k < sent; ++k)
+      bytes += all_keys[k] == "Down" ? 5 : 3;
+    wire.bytes_before_failure = bytes;
     if (sent < 5) {
       EXPECT_EQ(error_of([&] { call(bet); }), ErrorKind::port_io) << sent;
     } else {
@@ -282,8 +283,7 @@ TEST_F(JstcTest, PortFailureFailsTheCallOnlyWithinTheMenuKeys) {
     const auto end = all_keys.begin() + static_cast<std::ptrdiff_t>(sent);
     EXPECT_EQ(rig.keypad.keys(), std::vector<std::string>(all_keys.begin(), end)) << sent;
   }
-  wire.on_write = nullptr;
-  wire.fail_writes = false;
+  wire.bytes_before_failure.reset();
 }
 
 TEST(JstcClosedPort, ClosedKeypadPortFailsTheCall) {

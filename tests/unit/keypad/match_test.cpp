@@ -8,6 +8,7 @@
 
 #include "platform/error.h"
 
+#include "support/bet_texts.h"
 #include "support/rig.h"
 #include "support/ticket_script.h"
 
@@ -27,7 +28,7 @@ struct Bet {
   std::string a9 = "10";
   std::string a10 = "12|34";
 
-  std::vector<std::string> args() const { return {a1, a3, a4, a2, a5, a9, a10, a6, a7, a8}; }
+  std::vector<std::string> args() const { return ten_args(*this); }
 };
 
 const control::Value returned_1 = std::int16_t{1};
@@ -252,17 +253,9 @@ TEST_F(MatchTest, ExtraWaitAndKeyDelay) {
   expect({.a6 = "0", .a8 = "-100"}, t, returned_1);
 }
 
-// Lets the first n key frames out and fails every write after them.
-void fail_after_keys(Rig& rig, std::size_t n) {
-  FakeWire& wire = rig.serial.wire(keypad_port);
-  wire.on_write = [&wire, n](const Bytes&) {
-    if (wire.writes().size() == 3 * n) wire.fail_writes = true;
-  };
-}
-
 TEST_F(MatchTest, ErrorTrapEndsTheTicketAndTheMethodReturns0AfterItsSettleWait) {
-  // The port fails at the F1 of the first match.
-  fail_after_keys(rig, 9);
+  // The port fails at the F1 of the first match, after nine keys of three bytes each.
+  rig.serial.wire(keypad_port).bytes_before_failure = 3 * 9;
   TicketScript s = opening("51");
   s.text("30123").wait(300).wait(200);  // the last key's pause runs on into the settle_wait
   const std::int64_t start = rig.now_ms();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "support/bet_texts.h"
 #include "support/rig.h"
 #include "support/ticket_script.h"
 
@@ -26,9 +27,9 @@ struct Bet {
   std::string a10 = "12|34";
   std::string a11 = "500";
 
-  std::vector<std::string> eleven() const { return {a1, a3, a4, a2, a5, a9, a10, a6, a7, a8, a11}; }
+  std::vector<std::string> eleven() const { return eleven_args(*this); }
   // tkw_hao_ctzc ends after a8.
-  std::vector<std::string> ten() const { return {a1, a3, a4, a2, a5, a9, a10, a6, a7, a8}; }
+  std::vector<std::string> ten() const { return ten_args(*this); }
 };
 
 const control::Value returned_1 = std::int16_t{1};
@@ -352,11 +353,11 @@ TEST_F(NumbersTest, PortErrorEndsAtTheTrapForEveryMethod) {
                                    "tkw_hao_p3", "tkw_hao_p5", "tkw_hao_p7", "tkw_hao_31x7"}) {
     SCOPED_TRACE(method);
     FakeWire& wire = rig.serial.wire(keypad_port);
-    wire.fail_writes = true;
+    wire.bytes_before_failure = 0;
     const std::int64_t start = rig.now_ms();
     EXPECT_EQ(call(method, {.a1 = "31", .a7 = "2"}), returned_0);
     EXPECT_EQ(rig.now_ms() - start, 200) << "the settle_wait still runs";
-    wire.fail_writes = false;
+    wire.bytes_before_failure.reset();
     EXPECT_TRUE(rig.keypad.strokes().empty());
   }
 }

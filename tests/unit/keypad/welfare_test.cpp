@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "support/bet_texts.h"
 #include "support/errors.h"
 #include "support/rig.h"
 
@@ -55,7 +56,7 @@ struct Bet {
   std::string a10 = "7|8";
   std::string a11 = "0";
 
-  std::vector<std::string> args() const { return {a1, a3, a4, a2, a5, a9, a10, a6, a7, a8, a11}; }
+  std::vector<std::string> args() const { return eleven_args(*this); }
 };
 
 // Keys with their pauses: "Enter" is an Enter followed by the 300 ms line wait, "Enter+a8" one
@@ -521,12 +522,7 @@ TEST_F(WelfareTest, PortFailureFailsTheCallOnlyWithinTheOpeningKeys) {
   FakeWire& wire = rig.serial.wire(keypad_port);
   for (std::size_t sent = 0; sent < all_keys.size(); ++sent) {
     // Every write from the first byte after `sent` whole keys (three bytes each) fails.
-    std::size_t bytes = 0;
-    wire.fail_writes = sent == 0;
-    wire.on_write = [&](const Bytes& written) {
-      bytes += written.size();
-      wire.fail_writes = bytes >= 3 * sent;
-    };
+    wire.bytes_before_failure = 3 * sent;
     if (sent < 6) {
       EXPECT_EQ(error_of([&] { call(bet); }), ErrorKind::port_io) << sent;
     } else {
@@ -535,8 +531,7 @@ TEST_F(WelfareTest, PortFailureFailsTheCallOnlyWithinTheOpeningKeys) {
     const auto end = all_keys.begin() + static_cast<std::ptrdiff_t>(sent);
     EXPECT_EQ(rig.keypad.keys(), std::vector<std::string>(all_keys.begin(), end)) << sent;
   }
-  wire.on_write = nullptr;
-  wire.fail_writes = false;
+  wire.bytes_before_failure.reset();
 }
 
 TEST_F(WelfareTest, ArrowDelayOverflowEndsTheBetAtTheFirstArrowUp) {

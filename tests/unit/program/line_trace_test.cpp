@@ -62,7 +62,7 @@ TEST_F(LineTraceTest, ConfirmationKeysAreHidden) {
 }
 
 TEST_F(LineTraceTest, AWriteThatFailsIsNotTraced) {
-  serial.wire(1).fail_writes = true;
+  serial.wire(1).bytes_before_failure = 0;
   EXPECT_THROW(control.invoke("tkw_hao_return", std::vector<std::string>{"0"}), Error);
   EXPECT_TRUE(lines().empty());
 }

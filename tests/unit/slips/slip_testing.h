@@ -10,6 +10,7 @@
 
 #include "control/user_control.h"
 #include "platform/serial_port.h"
+#include "support/bet_texts.h"
 #include "support/rig.h"
 
 namespace tkw::testing {
@@ -67,7 +68,7 @@ struct SlipRequest {
   std::string a8 = "20";
   std::string a11 = "3";
 
-  std::vector<std::string> args() const { return {a1, a3, a4, a2, a5, a9, a10, a6, a7, a8, a11}; }
+  std::vector<std::string> args() const { return eleven_args(*this); }
 };
 
 inline std::int16_t number_of(const control::Value& value) {
