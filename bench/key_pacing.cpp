@@ -20,10 +20,12 @@
 #include "link/keys.h"
 #include "platform/clock.h"
 #include "platform/posix_serial.h"
-#include "pty_pair.h"
+#include "support/pty_pair.h"
 
 namespace tkw::bench {
 namespace {
+
+using testing::PtyPair;
 
 using platform::Duration;
 

@@ -16,10 +16,12 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/posix_serial.h"
-#include "pty_pair.h"
+#include "support/pty_pair.h"
 
 namespace tkw::bench {
 namespace {
+
+using testing::PtyPair;
 
 struct Figures {
   double cpu_s = 0;

@@ -1,10 +1,6 @@
 // The C ABI as a C host sees it: the built library loaded at run time, only its tkw_ functions
 // visible, one control per calling thread.
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -14,9 +10,12 @@
 #include <thread>
 #include <vector>
 
+#include "support/pty_pair.h"
 #include "tkwocx.h"
 
 namespace {
+
+using tkw::testing::PtyPair;
 
 struct Api {
   Api() : library(dlopen(TKW_C_LIBRARY, RTLD_NOW | RTLD_LOCAL)) {
@@ -76,28 +75,13 @@ Outcome call(const char* method, std::vector<const char*> args) {
 // A pseudo-terminal whose slave is serial port `port` of this process.
 struct PortPty {
   explicit PortPty(int port) {
-    char name[256];
-    if (openpty(&master, &slave, name, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
-    setenv(("TKW_PORT_" + std::to_string(port)).c_str(), name, 1);
-  }
-  ~PortPty() {
-    close(master);
-    close(slave);
+    setenv(("TKW_PORT_" + std::to_string(port)).c_str(), pty.path().c_str(), 1);
   }
   // The next `count` bytes from the far side; gives up after a minute.
   std::vector<std::uint8_t> read_bytes(std::size_t count) const {
-    std::vector<std::uint8_t> bytes;
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (bytes.size() < count && std::chrono::steady_clock::now() < give_up) {
-      pollfd p{master, POLLIN, 0};
-      if (poll(&p, 1, 100) <= 0) continue;
-      std::uint8_t byte = 0;
-      if (read(master, &byte, 1) == 1) bytes.push_back(byte);
-    }
-    return bytes;
+    return pty.receive(count, std::chrono::minutes(1));
   }
-  int master = -1;
-  int slave = -1;
+  PtyPair pty;
 };
 
 int message_box(void* user_data, const char* text, const char* caption, int buttons) {

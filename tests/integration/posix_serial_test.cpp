@@ -2,9 +2,7 @@
 // plays the device on the master.
 #include "platform/posix_serial.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -26,6 +24,7 @@
 #include "platform/event_loop.h"
 #include "platform/message_box.h"
 #include "support/errors.h"
+#include "support/pty_pair.h"
 
 namespace tkw::platform {
 namespace {
@@ -35,64 +34,26 @@ using tkw::testing::error_of;
 
 constexpr auto patience = 2s;  // the longest any test waits for bytes to cross a pty
 
-class Pty {
- public:
-  Pty() {
-    char name[128];
-    if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
-      throw std::runtime_error("openpty failed");
-    }
-    path_ = name;
-    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
-  }
-  Pty(const Pty&) = delete;
-  Pty& operator=(const Pty&) = delete;
-  ~Pty() {
-    ::close(slave_);
-    ::close(master_);
-  }
-
-  const std::string& path() const { return path_; }
-
-  // The line as the device side sees it (one tty: the test's own slave descriptor shows it).
+// What these tests read of the line as the device side sees it (one tty: the test's own slave
+// descriptor shows it).
+struct Pty : testing::PtyPair {
   termios line() const {
     termios t{};
-    ::tcgetattr(slave_, &t);
+    ::tcgetattr(slave(), &t);
     return t;
   }
   int waiting_on_line() const {
     int n = 0;
-    ::ioctl(slave_, FIONREAD, &n);
+    ::ioctl(slave(), FIONREAD, &n);
     return n;
   }
   bool exclusive() const {
     int on = 0;
-    ::ioctl(slave_, TIOCGEXCL, &on);
+    ::ioctl(slave(), TIOCGEXCL, &on);
     return on != 0;
   }
-
-  void send(const Bytes& bytes) const {
-    ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-
-  // What the component wrote, read until `count` bytes came or the patience ran out.
-  Bytes receive(std::size_t count) const {
-    Bytes got;
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (got.size() < count && std::chrono::steady_clock::now() < deadline) {
-      pollfd p{master_, POLLIN, 0};
-      if (::poll(&p, 1, 10) <= 0) continue;
-      std::uint8_t chunk[4096];
-      const ssize_t n = ::read(master_, chunk, sizeof chunk);
-      if (n > 0) got.insert(got.end(), chunk, chunk + n);
-    }
-    return got;
-  }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;
-  std::string path_;
+  void send(const Bytes& bytes) const { ASSERT_TRUE(PtyPair::send(bytes)); }
+  Bytes receive(std::size_t count) const { return PtyPair::receive(count, patience); }
 };
 
 // Polls with short waits until `done` holds, up to the patience.

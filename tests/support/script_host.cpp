@@ -2,11 +2,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -61,15 +59,20 @@ bool read_into(int fd, auto& into) {
   }
 }
 
+int master_of(const std::optional<PtyPair>& pty) {
+  return pty ? pty->master() : -1;
+}
+
 }  // namespace
 
 ScriptHostRun::ScriptHostRun(const std::string& program, ScriptHostOptions options)
     : slip_reader(answer_like_the_simulated_reader) {
   std::vector<std::string> args{program};
   if (options.ports) {
-    open_pty(keypad_);
-    open_pty(reader_);
-    args.insert(args.end(), {"--port", "1=" + keypad_.path, "--port", "2=" + reader_.path});
+    // Raw from the start: no echo of the replies back to the reader before the port is set up.
+    keypad_.emplace().make_raw();
+    reader_.emplace().make_raw();
+    args.insert(args.end(), {"--port", "1=" + keypad_->path(), "--port", "2=" + reader_->path()});
   }
   args.insert(args.end(), options.args.begin(), options.args.end());
 
@@ -133,24 +136,8 @@ ScriptHostRun::~ScriptHostRun() {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }
-  for (int* fd : {&output_, &error_output_, &keypad_.master, &keypad_.slave, &reader_.master,
-                  &reader_.slave}) {
+  for (int* fd : {&output_, &error_output_})
     close_fd(*fd);
-  }
-}
-
-void ScriptHostRun::open_pty(Pty& pty) {
-  char name[256];
-  check(::openpty(&pty.master, &pty.slave, name, nullptr, nullptr) == 0, "openpty");
-  pty.path = name;
-  ::fcntl(pty.master, F_SETFD, FD_CLOEXEC);
-  ::fcntl(pty.slave, F_SETFD, FD_CLOEXEC);
-  ::fcntl(pty.master, F_SETFL, O_NONBLOCK);
-  // Raw from the start: no echo of the replies back to the reader before the port is set up.
-  termios raw{};
-  ::tcgetattr(pty.slave, &raw);
-  ::cfmakeraw(&raw);
-  ::tcsetattr(pty.slave, TCSANOW, &raw);
 }
 
 void ScriptHostRun::send(std::string_view line) {
@@ -246,7 +233,7 @@ void ScriptHostRun::serve_once(Clock::time_point give_up) {
   for (const Pending& p : replies_)
     wake = std::min(wake, p.due);
   std::vector<pollfd> fds;
-  for (int fd : {output_, error_output_, keypad_.master, reader_.master}) {
+  for (int fd : {output_, error_output_, master_of(keypad_), master_of(reader_)}) {
     if (fd >= 0) fds.push_back({fd, POLLIN, 0});
   }
   const auto wait = std::chrono::ceil<std::chrono::milliseconds>(wake - Clock::now());
@@ -254,15 +241,15 @@ void ScriptHostRun::serve_once(Clock::time_point give_up) {
 
   if (output_ >= 0 && !read_into(output_, out_)) close_fd(output_);
   if (error_output_ >= 0 && !read_into(error_output_, errors_)) close_fd(error_output_);
-  if (keypad_.master >= 0) {
+  if (keypad_) {
     platform::Bytes bytes;
-    read_into(keypad_.master, bytes);
+    read_into(keypad_->master(), bytes);
     for (std::uint8_t byte : bytes) {
       if (auto decoded = decoder_.push(byte)) keys_.push_back(decoded->key);
     }
   }
-  if (reader_.master >= 0) {
-    read_into(reader_.master, slip_bytes_);
+  if (reader_) {
+    read_into(reader_->master(), slip_bytes_);
     take_slips();
   }
   const Clock::time_point now = Clock::now();
@@ -271,9 +258,7 @@ void ScriptHostRun::serve_once(Clock::time_point give_up) {
       ++p;
       continue;
     }
-    check(::write(reader_.master, p->bytes.data(), p->bytes.size()) ==
-              static_cast<ssize_t>(p->bytes.size()),
-          "writing a slip reply");
+    check(reader_->send(p->bytes), "writing a slip reply");
     p = replies_.erase(p);
   }
 }

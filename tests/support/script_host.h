@@ -20,12 +20,14 @@
 #include <chrono>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "link/keys.h"
 #include "platform/serial_port.h"
+#include "support/pty_pair.h"
 
 namespace tkw::testing {
 
@@ -79,23 +81,17 @@ class ScriptHostRun {
   // Standard error so far.
   const std::string& errors() const { return errors_; }
 
-  const std::string& keypad_path() const { return keypad_.path; }
-  const std::string& reader_path() const { return reader_.path; }
+  const std::string& keypad_path() const { return keypad_->path(); }
+  const std::string& reader_path() const { return reader_->path(); }
 
   std::function<std::vector<SlipReply>(const platform::Bytes& packet)> slip_reader;
 
  private:
-  struct Pty {
-    int master = -1;
-    int slave = -1;
-    std::string path;
-  };
   struct Pending {
     std::chrono::steady_clock::time_point due;
     platform::Bytes bytes;
   };
 
-  void open_pty(Pty& pty);
   // Serves every line until `done` holds; throws after a minute.
   void serve_until(const std::function<bool()>& done, std::string_view waiting_for);
   void serve_once(std::chrono::steady_clock::time_point give_up);
@@ -106,8 +102,8 @@ class ScriptHostRun {
   int input_ = -1;
   int output_ = -1;
   int error_output_ = -1;
-  Pty keypad_;
-  Pty reader_;
+  std::optional<PtyPair> keypad_;  // both nothing without ports
+  std::optional<PtyPair> reader_;
   std::string out_;
   std::string errors_;
   link::KeyFrameDecoder decoder_;
