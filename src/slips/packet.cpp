@@ -39,6 +39,10 @@ void MarkGrid::mark(Cell cell) {
   cells_[index(cell)] = true;
 }
 
+void MarkGrid::empty(Cell cell) {
+  cells_[index(cell)] = false;
+}
+
 bool MarkGrid::marked(Cell cell) const {
   return cells_[index(cell)];
 }

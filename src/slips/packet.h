@@ -26,6 +26,8 @@ class MarkGrid {
   MarkGrid(int columns, int rows);
   // Throws out_of_range for a cell outside the grid: a slip must never go out with a mark lost.
   void mark(Cell cell);
+  // Empties a cell, marked or not; the same bounds as mark.
+  void empty(Cell cell);
   bool marked(Cell cell) const;
   int columns() const { return columns_; }
   int rows() const { return rows_; }

@@ -1,0 +1,116 @@
+// The match slips: one engine that lays a match bet out on any match slip, given the slip's layout
+// row. A slip is column groups of three match bands (two weekday columns, three match-number
+// columns, the play's option columns), then the four columns of the parlay group (the parlay mark
+// in rows 1 to 8, the multiple in rows 9 to 12); every column packs in the doubled form.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "link/terminal_link.h"
+#include "slips/packet.h"
+#include "slips/slip_bet.h"
+
+namespace tkw::slips::match {
+
+inline constexpr int slip_rows = 12;
+inline constexpr int band_rows = 4;
+inline constexpr int bands_per_group = 3;
+// Two weekday columns and three match-number columns open every group.
+inline constexpr int number_columns = 5;
+inline constexpr int parlay_columns = 4;
+inline constexpr int max_multiple = 99;
+inline constexpr int max_match_no = 999;
+
+// One entry of a slip's option table: a selection code and its cell in a match's band, by option
+// column of the group (from 1) and row within the band (0 to 3). A match marks every entry whose
+// code occurs anywhere in its selection.
+struct SlipOption {
+  std::string_view code;
+  int column;
+  int row;
+};
+
+// Where a bet of `matches` matches puts its parlay mark, in column `column` (0 to 3) of the parlay
+// group: either always at `row`, or, for the parlay codes first_code to last_code (those of that
+// count's parlay types), at `row` plus the code's distance from first_code.
+struct ParlayPlace {
+  std::int16_t matches;
+  int column;
+  int row;
+  bool by_code;
+  std::int16_t first_code;
+  std::int16_t last_code;
+};
+
+constexpr ParlayPlace fixed_parlay(std::int16_t matches, int row) {
+  return {matches, 0, row, false, 0, 0};
+}
+constexpr ParlayPlace coded_parlay(std::int16_t matches, int column, std::int16_t first_code,
+                                   std::int16_t last_code, int first_row) {
+  return {matches, column, first_row, true, first_code, last_code};
+}
+
+// The parlay places every match slip takes from its size. One match: the single-match cell, on
+// the slips whose builders receive one; two matches: always row 1; three: the codes of "3x1",
+// "3x3" and "3x4" in rows 2 to 4, all in the parlay group's first column. Four to six and seven
+// or eight matches: a column per count, the code's row one less than the code.
+inline constexpr ParlayPlace three_match_parlay[] = {fixed_parlay(2, 1),
+                                                     coded_parlay(3, 0, 2, 4, 2)};
+inline constexpr ParlayPlace three_match_single_parlay[] = {fixed_parlay(1, 8), fixed_parlay(2, 1),
+                                                            coded_parlay(3, 0, 2, 4, 2)};
+inline constexpr ParlayPlace six_match_parlay[] = {
+    coded_parlay(4, 0, 2, 6, 1), coded_parlay(5, 1, 2, 8, 1), coded_parlay(6, 2, 2, 9, 1),
+    coded_parlay(6, 3, 10, 11, 1)};
+inline constexpr ParlayPlace eight_match_parlay[] = {coded_parlay(7, 0, 2, 7, 1),
+                                                     coded_parlay(8, 1, 2, 8, 1)};
+
+// One match slip as data. Matches fill the bands of a group from the top, then the next group;
+// matches after the first `banded_matches` are read but leave no mark.
+struct MatchSlipLayout {
+  Slot identity;  // slip type byte, slip size byte
+  int groups;
+  int option_columns;  // per group
+  int banded_matches;
+  std::span<const SlipOption> options;  // in the order they are searched
+  std::span<const ParlayPlace> parlay;  // a match count without a place makes no parlay mark
+  std::span<const Cell> emptied;        // cells that go out empty whatever was marked
+  std::span<const SlotRun> runs;        // the wire order after the identity pair
+};
+
+constexpr int group_columns(const MatchSlipLayout& layout) {
+  return number_columns + layout.option_columns;
+}
+// The first column of the parlay group.
+constexpr int parlay_column(const MatchSlipLayout& layout) {
+  return layout.groups * group_columns(layout) + 1;
+}
+constexpr SlipLayout slip_layout(const MatchSlipLayout& layout) {
+  return {parlay_column(layout) + parlay_columns - 1, slip_rows, SlotForm::doubled, layout.identity,
+          layout.runs};
+}
+
+// True when the runs pack every grid column once, left to right.
+constexpr bool packs_whole_grid(const SlipLayout& layout) {
+  int next = 1;
+  for (const SlotRun& run : layout.runs) {
+    if (run.kind != SlotRun::Kind::packed) continue;
+    if (run.first_column != next) return false;
+    next += run.count;
+  }
+  return next == layout.columns + 1;
+}
+
+// The packet of one sending. Throws, having built nothing, for: fewer fields in the match list
+// than the matches read need, a match number that does not convert or lies above 999, a multiple
+// above 99, and a parlay code that does not convert or whose mark would land outside the cells of
+// the bet's own match count (a code whose row is 0 makes no mark).
+Bytes match_slip_packet(const MatchSlipLayout& layout, const MatchSlip& slip);
+
+// Builds the slip and sends it. After any error it returns quietly with nothing sent; a sending
+// that sends nothing ends at the dispatcher's time-out.
+void build_match_slip(link::TerminalLink& link, const MatchSlipLayout& layout,
+                      const MatchSlip& slip);
+
+}  // namespace tkw::slips::match

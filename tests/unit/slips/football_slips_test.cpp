@@ -1,0 +1,355 @@
+#include "slips/football/football.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "platform/error.h"
+#include "support/errors.h"
+#include "support/rig.h"
+#include "unit/slips/football_packets.h"
+#include "unit/slips/slip_testing.h"
+
+namespace tkw::testing {
+namespace {
+
+using slips::Slot;
+using slips::match::MatchSlipLayout;
+using namespace slips::football;
+
+Bytes packet_of(const MatchSlipLayout& layout, std::int16_t a3, std::int16_t a4,
+                std::string_view a5, std::string a12 = "01") {
+  return slips::match::match_slip_packet(layout,
+                                         {.a3 = a3, .a4 = a4, .a5 = a5, .a12 = std::move(a12)});
+}
+
+std::optional<ErrorKind> error_building(const MatchSlipLayout& layout, std::int16_t a3,
+                                        std::int16_t a4, std::string_view a5,
+                                        std::string a12 = "01") {
+  return error_of([&] { packet_of(layout, a3, a4, a5, std::move(a12)); });
+}
+
+TEST(FootballSlips, WorkedExamplesByteForByte) {
+  for (const FootballSlip& slip : football_slips()) {
+    EXPECT_EQ(packet_of(slip.builder, slip.a3, slip.a4, slip.a5, slip.a12), slip.packet)
+        << slip.name;
+  }
+}
+
+TEST(FootballSlips, MorePacketsByteForByte) {
+  const struct {
+    const char* name;
+    const MatchSlipLayout& layout;
+    std::int16_t a3, a4;
+    std::string a5, a12;
+    Bytes packet;
+  } cases[] = {
+      {"correct score, one match: 15 as 10 and 5, \"10\" and \"21\"", xuan_hao_tzd_zc_bf3_2, 1, 1,
+       "3|15|10,21", "01",
+       hex("AA BB CC 2A C2 AA 00 00 04 00 00 00 08 00 01 00 00 00 00 00 01 00 00 00 01 00 00 00 00 "
+           "00 00 00 00 00 00 00 00 00 80 11 00 00 00 00 00 00 0C")},
+      {"correct score, no match: the multiple alone", xuan_hao_tzd_zc_bf3_2, 1, 0, "", "x",
+       expected_packet(0x2A, {{1, 0xC2, 0xAA}, {18, 0x00, 0x11}}, 0x7D)},
+      {"correct score, five matches: the fourth and fifth leave no mark, no parlay mark",
+       xuan_hao_tzd_zc_bf3_2, 2, 5, "1|1|10|5|250|2110|7|999|09,99|9|4|1|1|5|10", "03",
+       hex("AA BB CC 2A C2 AA 00 00 01 00 10 44 01 CC 80 CC 20 CC 00 00 11 00 00 00 10 00 00 00 00 "
+           "44 00 00 20 44 00 00 00 00 00 22 00 00 00 00 00 00 B1")},
+      {"half/full time, one match: \"31\" and \"30\"", xuan_hao_tzd_zc_bqc3_2, 1, 1, "3|15|31,30",
+       "01",
+       hex("AA BB CC 20 32 88 00 00 04 00 00 00 08 00 01 00 00 00 00 00 06 00 00 00 00 00 00 00 80 "
+           "11 00 00 00 00 00 00 5E")},
+      {"half/full time, no match: the multiple alone", xuan_hao_tzd_zc_bqc3_2, 1, 0, "", "x",
+       expected_packet(0x20, {{1, 0x32, 0x88}, {13, 0x00, 0x11}}, 0xCB)},
+      {"win/draw/lose, fields after the last match are ignored", xuan_hao_tzd_zc_spf1_2, 1, 1,
+       "1|1|3|x|y|z", "x",
+       hex("AA BB CC 1C 31 77 00 00 01 00 00 00 01 00 00 00 00 00 00 00 01 00 00 00 80 11 00 00 00 "
+           "00 00 00 3C")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(packet_of(c.layout, c.a3, c.a4, c.a5, c.a12), c.packet) << c.name;
+  }
+}
+
+// Win/draw/lose for two matches with nothing but match 1's fields and the multiple marked; the
+// parlay mark of two matches stands in row 1 of slip column 11.
+TEST(FootballSlips, WeekdayMatchNumberSelectionAndMultiple) {
+  const struct {
+    std::string match1;
+    std::int16_t a3;
+    std::vector<SlotAt> slots;
+    std::uint8_t checksum;
+  } cases[] = {
+      {"4|0|", 0, {{3, 0x08, 0}}, 0xB1},
+      {"5|0|", 0, {{4, 0x01, 0}}, 0xAA},
+      {"7|0|", 0, {{4, 0x04, 0}}, 0xAD},
+      {"07|0|", 0, {}, 0xA9},
+      {" 7|0|", 0, {}, 0xA9},
+      {"8|0|", 0, {}, 0xA9},
+      {"|0|", 0, {}, 0xA9},
+      {"0|999|", 0, {{5, 0x0C, 0}, {6, 0x0C, 0}, {7, 0x0C, 0}}, 0xCD},
+      {"0|500|", 0, {{7, 0x08, 0}}, 0xB1},
+      {"0|3|", 0, {{5, 0x03, 0}}, 0xAC},
+      {"0|012|", 0, {{5, 0x02, 0}, {6, 0x01, 0}}, 0xAC},
+      {"0| 7 |", 0, {{5, 0x0A, 0}}, 0xB3},
+      {"0|0|", 0, {}, 0xA9},
+      {"0|-5|", 0, {}, 0xA9},
+      {"0|0|3,1", 0, {{9, 0x03, 0}}, 0xAC},
+      {"0|0|1,0", 0, {{9, 0x06, 0}}, 0xAF},
+      {"0|0|310", 0, {{9, 0x07, 0}}, 0xB0},
+      {"0|0|x9", 0, {}, 0xA9},
+      {"0|0|", 1, {{11, 0x01, 0x11}}, 0xBA},
+      {"0|0|", 7, {{12, 0x00, 0x44}}, 0xED},
+      {"0|0|", 58, {{12, 0x00, 0x88}, {14, 0x00, 0x22}}, 0x53},
+      {"0|0|", 99, {{13, 0x00, 0x11}, {14, 0x00, 0x33}}, 0xED},
+      {"0|0|", -3, {}, 0xA9},
+  };
+  for (const auto& c : cases) {
+    std::vector<SlotAt> slots{{1, 0x31, 0x77}, {11, 0x01, 0x00}};
+    for (const SlotAt& slot : c.slots) {
+      if (slot.column == 11) slots[1] = slot;
+      if (slot.column != 11) slots.push_back(slot);
+    }
+    EXPECT_EQ(packet_of(xuan_hao_tzd_zc_spf3_2, c.a3, 2, c.match1 + "|0|0|"),
+              expected_packet(0x1C, slots, c.checksum))
+        << c.match1 << " multiple " << c.a3;
+  }
+}
+
+// Every parlay code for every match count: matches that mark nothing but the parlay, so the packet
+// is the identity pair and the parlay slot. Column 0 expects no mark; no expected slot, an error.
+TEST(FootballSlips, ParlayLandsOnlyOnItsOwnCountsCells) {
+  struct Landing {
+    std::string a12;
+    std::optional<SlotAt> slot;  // with the checksum as its second byte
+  };
+  const auto mark = [](int column, std::uint8_t bits, std::uint8_t checksum) {
+    return std::optional<SlotAt>(SlotAt{column, bits, checksum});
+  };
+  const auto none = [](std::uint8_t checksum) {
+    return std::optional<SlotAt>(SlotAt{0, 0, checksum});
+  };
+  const std::optional<SlotAt> error;
+  const struct {
+    const MatchSlipLayout& layout;
+    int len;
+    Slot identity;
+    std::int16_t a4;
+    std::vector<Landing> landings;
+  } cases[] = {
+      {xuan_hao_tzd_zc_spf1_2,
+       0x1C,
+       {0x31, 0x77},
+       1,
+       {{"00", mark(11, 0x80, 0x28)}, {"01", mark(11, 0x80, 0x28)}, {"x", mark(11, 0x80, 0x28)}}},
+      {xuan_hao_tzd_zc_spf3_2,
+       0x1C,
+       {0x31, 0x77},
+       2,
+       {{"00", mark(11, 0x01, 0xA9)}, {"11", mark(11, 0x01, 0xA9)}, {"x", mark(11, 0x01, 0xA9)}}},
+      {xuan_hao_tzd_zc_spf3_2,
+       0x1C,
+       {0x31, 0x77},
+       3,
+       {{"00", none(0xA8)},
+        {"01", error},
+        {"02", mark(11, 0x02, 0xAA)},
+        {"03", mark(11, 0x04, 0xAC)},
+        {"04", mark(11, 0x08, 0xB0)},
+        {"05", error},
+        {"06", error},
+        {"07", error},
+        {"08", error},
+        {"09", error},
+        {"10", error},
+        {"11", error},
+        {"-1", error},
+        {"x", error}}},
+      {xuan_hao_tzd_zc_bf3_2,
+       0x2A,
+       {0xC2, 0xAA},
+       1,
+       {{"00", mark(18, 0x80, 0xEC)}, {"x", mark(18, 0x80, 0xEC)}}},
+      {xuan_hao_tzd_zc_bf3_2,
+       0x2A,
+       {0xC2, 0xAA},
+       2,
+       {{"00", mark(18, 0x01, 0x6D)}, {"x", mark(18, 0x01, 0x6D)}}},
+      {xuan_hao_tzd_zc_bf3_2,
+       0x2A,
+       {0xC2, 0xAA},
+       3,
+       {{"00", none(0x6C)},
+        {"01", error},
+        {"02", mark(18, 0x02, 0x6E)},
+        {"03", mark(18, 0x04, 0x70)},
+        {"04", mark(18, 0x08, 0x74)},
+        {"05", error},
+        {"07", error},
+        {"08", error},
+        {"09", error},
+        {"11", error}}},
+      {xuan_hao_tzd_zc_spf6_2,
+       0x2C,
+       {0x3A, 0xBB},
+       4,
+       {{"00", error},
+        {"01", none(0xF5)},
+        {"02", mark(19, 0x01, 0xF6)},
+        {"03", mark(19, 0x02, 0xF7)},
+        {"04", mark(19, 0x04, 0xF9)},
+        {"05", mark(19, 0x08, 0xFD)},
+        {"06", mark(19, 0x10, 0x05)},
+        {"07", error},
+        {"08", error},
+        {"09", error},
+        {"10", error},
+        {"11", error},
+        {"x", error}}},
+      {xuan_hao_tzd_zc_spf6_2,
+       0x2C,
+       {0x3A, 0xBB},
+       5,
+       {{"00", error},
+        {"01", none(0xF5)},
+        {"02", mark(20, 0x01, 0xF6)},
+        {"03", mark(20, 0x02, 0xF7)},
+        {"04", mark(20, 0x04, 0xF9)},
+        {"05", mark(20, 0x08, 0xFD)},
+        {"06", mark(20, 0x10, 0x05)},
+        {"07", mark(20, 0x20, 0x15)},
+        {"08", mark(20, 0x40, 0x35)},
+        {"09", error},
+        {"10", error},
+        {"11", error}}},
+      {xuan_hao_tzd_zc_spf6_2,
+       0x2C,
+       {0x3A, 0xBB},
+       6,
+       {{"00", error},
+        {"01", none(0xF5)},
+        {"02", mark(21, 0x01, 0xF6)},
+        {"03", mark(21, 0x02, 0xF7)},
+        {"04", mark(21, 0x04, 0xF9)},
+        {"05", mark(21, 0x08, 0xFD)},
+        {"06", mark(21, 0x10, 0x05)},
+        {"07", mark(21, 0x20, 0x15)},
+        {"08", mark(21, 0x40, 0x35)},
+        {"09", mark(21, 0x80, 0x75)},
+        {"10", mark(22, 0x01, 0xF6)},
+        {"11", mark(22, 0x02, 0xF7)},
+        {"12", error}}},
+      {xuan_hao_tzd_zc_spf8_2,
+       0x3C,
+       {0x50, 0xFF},
+       7,
+       {{"00", error},
+        {"01", none(0x4F)},
+        {"02", mark(27, 0x01, 0x50)},
+        {"03", mark(27, 0x02, 0x51)},
+        {"04", mark(27, 0x04, 0x53)},
+        {"05", mark(27, 0x08, 0x57)},
+        {"06", mark(27, 0x10, 0x5F)},
+        {"07", mark(27, 0x20, 0x6F)},
+        {"08", error},
+        {"09", error},
+        {"10", error},
+        {"11", error}}},
+      {xuan_hao_tzd_zc_spf8_2,
+       0x3C,
+       {0x50, 0xFF},
+       8,
+       {{"00", error},
+        {"01", none(0x4F)},
+        {"02", mark(28, 0x01, 0x50)},
+        {"03", mark(28, 0x02, 0x51)},
+        {"04", mark(28, 0x04, 0x53)},
+        {"05", mark(28, 0x08, 0x57)},
+        {"06", mark(28, 0x10, 0x5F)},
+        {"07", mark(28, 0x20, 0x6F)},
+        {"08", mark(28, 0x40, 0x8F)},
+        {"09", error},
+        {"10", error},
+        {"11", error}}},
+      {xuan_hao_tzd_zc_zjq6_2,
+       0x30,
+       {0x38, 0xCC},
+       4,
+       {{"00", error},
+        {"01", none(0x04)},
+        {"06", mark(21, 0x10, 0x14)},
+        {"09", error},
+        {"10", error}}},
+  };
+  for (const auto& c : cases) {
+    const std::string a5 = repeated("0|0|", c.a4);
+    for (const Landing& landing : c.landings) {
+      const std::string name = std::to_string(c.a4) + " matches, code " + landing.a12;
+      if (!landing.slot) {
+        const ErrorKind kind =
+            landing.a12 == "x" ? ErrorKind::type_mismatch : ErrorKind::out_of_range;
+        EXPECT_EQ(error_building(c.layout, 0, c.a4, a5, landing.a12), kind) << name;
+        continue;
+      }
+      std::vector<SlotAt> slots{{1, c.identity[0], c.identity[1]}};
+      if (landing.slot->column != 0)
+        slots.push_back({landing.slot->column, landing.slot->first, 0});
+      EXPECT_EQ(packet_of(c.layout, 0, c.a4, a5, landing.a12),
+                expected_packet(c.len, slots, landing.slot->second))
+          << name;
+    }
+  }
+}
+
+TEST(FootballSlips, FieldAndConversionErrors) {
+  const struct {
+    const char* name;
+    const MatchSlipLayout& layout;
+    std::int16_t a3, a4;
+    std::string a5, a12;
+    ErrorKind error;
+  } cases[] = {
+      {"a field short", xuan_hao_tzd_zc_spf3_2, 1, 3, "1|1|3|1|1|3|1|1", "02",
+       ErrorKind::invalid_call},
+      {"no match list", xuan_hao_tzd_zc_spf1_2, 1, 1, "", "01", ErrorKind::invalid_call},
+      {"a letter in the match number", xuan_hao_tzd_zc_spf1_2, 1, 1, "1|12a|3", "01",
+       ErrorKind::type_mismatch},
+      {"an empty match number", xuan_hao_tzd_zc_spf1_2, 1, 1, "1||3", "01",
+       ErrorKind::type_mismatch},
+      {"match number 1000", xuan_hao_tzd_zc_spf1_2, 1, 1, "1|1000|3", "01", ErrorKind::overflow},
+      {"match number beyond 16 bits", xuan_hao_tzd_zc_spf1_2, 1, 1, "1|40000|3", "01",
+       ErrorKind::overflow},
+      {"multiple 100", xuan_hao_tzd_zc_spf1_2, 100, 1, "1|1|3", "01", ErrorKind::overflow},
+      {"multiple 32767", xuan_hao_tzd_zc_zjq6_2, 32767, 4, repeated("1|1|3", 4), "02",
+       ErrorKind::overflow},
+      {"a fifth match short of its selection", xuan_hao_tzd_zc_bf3_2, 1, 5,
+       repeated("1|1|10", 4) + "|1|1", "03", ErrorKind::invalid_call},
+      {"a fourth match number that is no number", xuan_hao_tzd_zc_bqc3_2, 1, 4,
+       repeated("1|1|33", 3) + "|1|x|33", "03", ErrorKind::type_mismatch},
+      {"a fourth match number above 999", xuan_hao_tzd_zc_bqc3_2, 1, 4,
+       repeated("1|1|33", 3) + "|1|1000|33", "03", ErrorKind::overflow},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(error_building(c.layout, c.a3, c.a4, c.a5, c.a12), c.error) << c.name;
+  }
+}
+
+TEST(FootballSlips, BuilderSendsItsPacketOrNothing) {
+  Rig rig;
+  rig.open_ports();
+  link::TerminalLink& form = rig.control.form1();
+  const FootballSlip slip = football_slips()[1];
+  form.state.reply_received = true;
+  slips::match::build_match_slip(form, slip.builder,
+                                 {.a3 = slip.a3, .a4 = slip.a4, .a5 = slip.a5, .a12 = slip.a12});
+  EXPECT_EQ(rig.reader.packets(), std::vector<Bytes>{slip.packet});
+  EXPECT_FALSE(form.state.reply_received);
+
+  form.state.reply_received = true;
+  slips::match::build_match_slip(form, slip.builder,
+                                 {.a3 = slip.a3, .a4 = slip.a4, .a5 = "1|1|3", .a12 = slip.a12});
+  EXPECT_EQ(rig.reader.packets().size(), 1u) << "a short match list sends nothing";
+  EXPECT_TRUE(form.state.reply_received) << "and leaves the reply state alone";
+}
+
+}  // namespace
+}  // namespace tkw::testing
