@@ -4,6 +4,7 @@
 #include "keypad/ticket.h"
 #include "link/keys.h"
 #include "platform/error.h"
+#include "slips/football/football.h"
 #include "slips/number_slips.h"
 #include "slips/pool_slips.h"
 
@@ -27,18 +28,18 @@ constexpr NumberRoute number_routes[] = {
 };
 
 // The match slips come with their own families (football, basketball, mixed parlay); each row
-// names the builder that its family provides.
-constexpr MatchSlipBuilder not_built = nullptr;
+// names the layout row that its family provides.
+constexpr const match::MatchSlipLayout* not_built = nullptr;
 
 constexpr MatchRoute match_routes[] = {
-    {11, 1, 1, "xuan_hao_tzd_zc_spf1_2", not_built},
-    {11, 2, 3, "xuan_hao_tzd_zc_spf3_2", not_built},
-    {11, 4, 6, "xuan_hao_tzd_zc_spf6_2", not_built},
-    {11, 7, 8, "xuan_hao_tzd_zc_spf8_2", not_built},
-    {12, 1, 3, "xuan_hao_tzd_zc_bqc3_2", not_built},
-    {13, 1, 3, "xuan_hao_tzd_zc_zjq3_2", not_built},
-    {13, 4, 6, "xuan_hao_tzd_zc_zjq6_2", not_built},
-    {14, 1, 3, "xuan_hao_tzd_zc_bf3_2", not_built},
+    {11, 1, 1, "xuan_hao_tzd_zc_spf1_2", &football::xuan_hao_tzd_zc_spf1_2},
+    {11, 2, 3, "xuan_hao_tzd_zc_spf3_2", &football::xuan_hao_tzd_zc_spf3_2},
+    {11, 4, 6, "xuan_hao_tzd_zc_spf6_2", &football::xuan_hao_tzd_zc_spf6_2},
+    {11, 7, 8, "xuan_hao_tzd_zc_spf8_2", &football::xuan_hao_tzd_zc_spf8_2},
+    {12, 1, 3, "xuan_hao_tzd_zc_bqc3_2", &football::xuan_hao_tzd_zc_bqc3_2},
+    {13, 1, 3, "xuan_hao_tzd_zc_zjq3_2", &football::xuan_hao_tzd_zc_zjq3_2},
+    {13, 4, 6, "xuan_hao_tzd_zc_zjq6_2", &football::xuan_hao_tzd_zc_zjq6_2},
+    {14, 1, 3, "xuan_hao_tzd_zc_bf3_2", &football::xuan_hao_tzd_zc_bf3_2},
     {16, 1, 1, "xuan_hao_tzd_zc_hg3_2", not_built, 1},
     {16, 2, 3, "xuan_hao_tzd_zc_hg3_2", not_built},
     {16, 4, 6, "xuan_hao_tzd_zc_hg6_2", not_built},
@@ -145,16 +146,16 @@ const MatchRoute* find_match_route(std::int16_t a1, std::int16_t a4) {
 
 bool xuan_hao_tzd_2(link::TerminalLink& link, const SlipBet& bet) {
   const MatchRoute* route = find_match_route(bet.a1, bet.a4);
-  const MatchSlipBuilder builder = route ? route->builder : not_built;
+  const match::MatchSlipLayout* layout = route ? route->layout : not_built;
   return slip_cycle(link, bet, [&] {
-    if (!builder) return;
+    if (!layout) return;
     const MatchSlip slip{.a0 = keypad::match::terminal_game_code(bet.a1).value_or(0),
                          .a2 = route->slip_mode,
                          .a3 = bet.a3,
                          .a4 = bet.a4,
                          .a5 = bet.a5,
                          .a12 = keypad::match::quzhi(bet.a2)};
-    builder(link, slip);
+    match::build_match_slip(link, *layout, slip);
   });
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "link/terminal_link.h"
+#include "slips/match/match_slip.h"
 #include "slips/slip_bet.h"
 
 namespace tkw::slips {
@@ -26,14 +27,15 @@ struct NumberRoute {
   NumberSlipBuilder builder;
 };
 
-// A row of the match-slip table: the builder of a game code for a range of match counts. A row
-// whose builder is null names a slip that is not built yet: its requests send nothing.
+// A row of the match-slip table: the slip of a game code for a range of match counts, whose
+// layout row the match-slip engine builds. A row without a layout names a slip that is not built
+// yet: its requests send nothing.
 struct MatchRoute {
   std::int16_t game_code;
   std::int16_t first_match;
   std::int16_t last_match;
   std::string_view routine;
-  MatchSlipBuilder builder;
+  const match::MatchSlipLayout* layout;
   std::int16_t slip_mode = 2;
 };
 

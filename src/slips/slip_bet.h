@@ -40,7 +40,4 @@ struct MatchSlip {
   std::string a12;      // the parlay code
 };
 
-// A match-slip builder traps its own errors: after one it has sent nothing and returns quietly.
-using MatchSlipBuilder = void (*)(link::TerminalLink& link, const MatchSlip& slip);
-
 }  // namespace tkw::slips

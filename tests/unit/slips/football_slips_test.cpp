@@ -351,5 +351,70 @@ TEST(FootballSlips, BuilderSendsItsPacketOrNothing) {
   EXPECT_TRUE(form.state.reply_received) << "and leaves the reply state alone";
 }
 
+SlipRequest football_request(const FootballSlip& slip) {
+  return {.a1 = slip.a1,
+          .a3 = std::to_string(slip.a3),
+          .a4 = std::to_string(slip.a4),
+          .a2 = slip.parlay_type,
+          .a5 = slip.a5};
+}
+
+TEST(FootballSlipRequests, EverySlipIsSentAcceptedAndConfirmed) {
+  for (const FootballSlip& slip : football_slips()) {
+    SlipRig rig(prompt_reader());
+    SlipRequest request = football_request(slip);
+    request.a9 = "500";
+    EXPECT_EQ(rig.call_slip("tkw_hao_2dai", request), 1) << slip.name;
+    EXPECT_EQ(rig.reader.packets(), std::vector<Bytes>{slip.packet}) << slip.name;
+    EXPECT_EQ(rig.keypad.keys(), (std::vector<std::string>{"Enter", "1", "2", "Enter"}))
+        << slip.name;
+  }
+}
+
+TEST(FootballSlipRequests, RejectedSlipIsSentAgainTheSame) {
+  const FootballSlip slip = football_slips()[2];
+  SlipRig rig;
+  rig.reader.answer(0, {{50, rejected()}});
+  rig.reader.answer(1, {{50, rejected()}});
+  rig.reader.answer(2, {{50, accepted()}, {250, completed()}});
+  EXPECT_EQ(rig.call_slip("tkw_hao_2dai", football_request(slip)), 1);
+  EXPECT_EQ(rig.reader.packets(), (std::vector<Bytes>{slip.packet, slip.packet, slip.packet}));
+  EXPECT_EQ(rig.keypad.keys(), std::vector<std::string>{"Enter"});
+}
+
+TEST(FootballSlipRequests, ASlipTheBuilderRefusesIsNotSentAndTimesOut) {
+  const struct {
+    const char* name;
+    SlipRequest request;
+  } cases[] = {
+      {"8x247 for seven matches",
+       {.a1 = "11", .a4 = "7", .a2 = "8x247", .a5 = repeated("1|1|3", 7)}},
+      {"4x6 for three matches", {.a1 = "14", .a4 = "3", .a2 = "4x6", .a5 = repeated("1|1|10", 3)}},
+      {"an unknown parlay type for four matches",
+       {.a1 = "13", .a4 = "4", .a2 = "4x2", .a5 = repeated("1|1|0", 4)}},
+      {"multiple 100", {.a1 = "11", .a3 = "100", .a4 = "1", .a2 = "01", .a5 = "1|1|3"}},
+      {"match number 1000", {.a1 = "12", .a4 = "1", .a2 = "01", .a5 = "1|1000|33"}},
+      {"a match number that is no number", {.a1 = "12", .a4 = "1", .a2 = "01", .a5 = "1|x|33"}},
+      {"a field short", {.a1 = "11", .a4 = "2", .a2 = "2x1", .a5 = "1|1|3|1|1"}},
+  };
+  for (const auto& c : cases) {
+    SlipRig rig(prompt_reader());
+    EXPECT_EQ(rig.call_slip("tkw_hao_2dai", c.request), 0) << c.name;
+    EXPECT_EQ(rig.now_ms(), 4100) << c.name;
+    EXPECT_TRUE(rig.reader.packets().empty()) << c.name;
+    EXPECT_TRUE(rig.keypad.strokes().empty()) << c.name;
+  }
+}
+
+TEST(FootballSlipRequests, ClosedReaderPortIsTrappedAndTimesOut) {
+  Rig closed;
+  closed.serial.missing = {reader_port};
+  closed.open_ports();
+  EXPECT_EQ(number_of(closed.call("tkw_hao_2dai", football_request(football_slips()[0]).args())),
+            0);
+  EXPECT_EQ(closed.now_ms(), 4100);
+  EXPECT_TRUE(closed.messages.empty());
+}
+
 }  // namespace
 }  // namespace tkw::testing
