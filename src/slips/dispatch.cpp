@@ -155,7 +155,7 @@ bool xuan_hao_tzd_2(link::TerminalLink& link, const SlipBet& bet) {
                          .a4 = bet.a4,
                          .a5 = bet.a5,
                          .a12 = keypad::match::quzhi(bet.a2)};
-    match::build_match_slip(link, *layout, slip);
+    (*layout)(link, slip);
   });
 }
 

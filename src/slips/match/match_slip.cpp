@@ -129,10 +129,9 @@ Bytes match_slip_packet(const MatchSlipLayout& layout, const MatchSlip& slip) {
   return slip_packet(slip_body(wire, grid));
 }
 
-void build_match_slip(link::TerminalLink& link, const MatchSlipLayout& layout,
-                      const MatchSlip& slip) {
+void MatchSlipLayout::operator()(link::TerminalLink& link, const MatchSlip& slip) const {
   try {
-    send_slip(link, match_slip_packet(layout, slip));
+    send_slip(link, match_slip_packet(*this, slip));
   } catch (const Error&) {
     // A match slip fails quietly: the dispatcher's wait then ends at the time-out.
   }

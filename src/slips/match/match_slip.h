@@ -77,6 +77,10 @@ struct MatchSlipLayout {
   std::span<const ParlayPlace> parlay;  // a match count without a place makes no parlay mark
   std::span<const Cell> emptied;        // cells that go out empty whatever was marked
   std::span<const SlotRun> runs;        // the wire order after the identity pair
+
+  // Builds the slip and sends it. After any error it returns quietly with nothing sent; a sending
+  // that sends nothing ends at the dispatcher's time-out.
+  void operator()(link::TerminalLink& link, const MatchSlip& slip) const;
 };
 
 constexpr int group_columns(const MatchSlipLayout& layout) {
@@ -107,10 +111,5 @@ constexpr bool packs_whole_grid(const SlipLayout& layout) {
 // above 99, and a parlay code that does not convert or whose mark would land outside the cells of
 // the bet's own match count (a code whose row is 0 makes no mark).
 Bytes match_slip_packet(const MatchSlipLayout& layout, const MatchSlip& slip);
-
-// Builds the slip and sends it. After any error it returns quietly with nothing sent; a sending
-// that sends nothing ends at the dispatcher's time-out.
-void build_match_slip(link::TerminalLink& link, const MatchSlipLayout& layout,
-                      const MatchSlip& slip);
 
 }  // namespace tkw::slips::match

@@ -339,14 +339,12 @@ TEST(FootballSlips, BuilderSendsItsPacketOrNothing) {
   link::TerminalLink& form = rig.control.form1();
   const FootballSlip slip = football_slips()[1];
   form.state.reply_received = true;
-  slips::match::build_match_slip(form, slip.builder,
-                                 {.a3 = slip.a3, .a4 = slip.a4, .a5 = slip.a5, .a12 = slip.a12});
+  slip.builder(form, {.a3 = slip.a3, .a4 = slip.a4, .a5 = slip.a5, .a12 = slip.a12});
   EXPECT_EQ(rig.reader.packets(), std::vector<Bytes>{slip.packet});
   EXPECT_FALSE(form.state.reply_received);
 
   form.state.reply_received = true;
-  slips::match::build_match_slip(form, slip.builder,
-                                 {.a3 = slip.a3, .a4 = slip.a4, .a5 = "1|1|3", .a12 = slip.a12});
+  slip.builder(form, {.a3 = slip.a3, .a4 = slip.a4, .a5 = "1|1|3", .a12 = slip.a12});
   EXPECT_EQ(rig.reader.packets().size(), 1u) << "a short match list sends nothing";
   EXPECT_TRUE(form.state.reply_received) << "and leaves the reply state alone";
 }
