@@ -1,0 +1,149 @@
+#include "slips/basketball/basketball.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace tkw::slips::basketball {
+
+namespace {
+
+using match::MatchSlipLayout;
+using match::ParlayPlace;
+using match::SlipOption;
+
+// Win/lose and handicap win/lose take "2" in the band's first row and "1" in its second;
+// over/under the other way round.
+constexpr SlipOption win_lose[] = {{"2", 1, 0}, {"1", 1, 1}};
+constexpr SlipOption over_under[] = {{"1", 1, 0}, {"2", 1, 1}};
+
+// Option column k holds "1" then "0" followed by 2k - 1 and 2k: the margins of one side above
+// those of the other. Searched in this order.
+constexpr SlipOption winning_margin[] = {
+    {"11", 1, 0}, {"01", 1, 2}, {"12", 1, 1}, {"02", 1, 3}, {"13", 2, 0}, {"03", 2, 2},
+    {"14", 2, 1}, {"04", 2, 3}, {"15", 3, 0}, {"05", 3, 2}, {"16", 3, 1}, {"06", 3, 3},
+};
+
+// Rows first_row to last_row of one grid column.
+struct RowSpan {
+  int column;
+  int first_row;
+  int last_row;
+};
+
+template <const auto& spans>
+constexpr auto cells_of() {
+  constexpr std::size_t count = [] {
+    std::size_t n = 0;
+    for (const RowSpan& span : spans)
+      n += static_cast<std::size_t>(span.last_row - span.first_row + 1);
+    return n;
+  }();
+  std::array<Cell, count> cells{};
+  std::size_t at = 0;
+  for (const RowSpan& span : spans) {
+    for (int row = span.first_row; row <= span.last_row; ++row)
+      cells[at++] = {span.column, row};
+  }
+  return cells;
+}
+
+// Cells the slips do not carry, emptied so that they always go out empty: the option column's
+// lower two rows of each band, the parlay cells that no parlay type of the slip's match counts
+// uses, and the two cells below the multiple's 40 and 50.
+constexpr RowSpan three_match_spans[] = {{7, 5, 7}, {8, 1, 8}, {9, 1, 8}, {10, 1, 8}, {10, 11, 12}};
+constexpr RowSpan six_match_spans[] = {{6, 3, 4},  {6, 7, 8},    {6, 11, 12}, {12, 3, 4},
+                                       {12, 7, 8}, {12, 11, 12}, {13, 6, 7},  {14, 8, 8},
+                                       {16, 3, 8}, {16, 11, 12}};
+constexpr RowSpan eight_match_spans[] = {
+    {6, 3, 4},  {6, 7, 8},    {6, 11, 12}, {12, 3, 4}, {12, 7, 8}, {12, 11, 12}, {18, 3, 4},
+    {18, 7, 8}, {18, 11, 12}, {19, 7, 7},  {20, 8, 8}, {21, 1, 8}, {22, 1, 8},   {22, 11, 12}};
+// The winning-margin slip also empties the weekday cell that no band carries.
+constexpr RowSpan winning_margin_spans[] = {{2, 4, 4},  {2, 8, 8},  {2, 12, 12}, {9, 5, 7},
+                                            {10, 1, 8}, {11, 1, 8}, {12, 1, 8},  {12, 11, 12}};
+
+constexpr auto three_match_emptied = cells_of<three_match_spans>();
+constexpr auto six_match_emptied = cells_of<six_match_spans>();
+constexpr auto eight_match_emptied = cells_of<eight_match_spans>();
+constexpr auto winning_margin_emptied = cells_of<winning_margin_spans>();
+
+// On the wire a blank slot follows the identity pair, each group's number columns and each
+// group's option columns; the winning-margin slip has two before its option columns.
+constexpr SlotRun three_match_runs[] = {blanks(1),    packed(1, 5), blanks(1),
+                                        packed(6, 6), blanks(1),    packed(7, 10)};
+constexpr SlotRun six_match_runs[] = {blanks(1), packed(1, 5),  blanks(1), packed(6, 6),
+                                      blanks(1), packed(7, 11), blanks(1), packed(12, 12),
+                                      blanks(1), packed(13, 16)};
+constexpr SlotRun eight_match_runs[] = {blanks(1), packed(1, 5),   blanks(1), packed(6, 6),
+                                        blanks(1), packed(7, 11),  blanks(1), packed(12, 12),
+                                        blanks(1), packed(13, 17), blanks(1), packed(18, 18),
+                                        blanks(1), packed(19, 22)};
+constexpr SlotRun winning_margin_runs[] = {blanks(1),    packed(1, 5), blanks(2),
+                                           packed(6, 8), blanks(1),    packed(9, 12)};
+
+// What the single-play slips of one size share; each play adds its slip type and options.
+struct SlipSize {
+  std::uint8_t size_byte;
+  int groups;
+  int banded_matches;
+  std::span<const ParlayPlace> parlay;
+  std::span<const Cell> emptied;
+  std::span<const SlotRun> runs;
+};
+
+constexpr SlipSize three_matches{
+    0x77, 1, 3, match::three_match_single_parlay, three_match_emptied, three_match_runs};
+constexpr SlipSize six_matches{0xBB,          2, 6, match::six_match_parlay, six_match_emptied,
+                               six_match_runs};
+constexpr SlipSize eight_matches{
+    0xFF, 3, 8, match::eight_match_parlay, eight_match_emptied, eight_match_runs};
+
+constexpr MatchSlipLayout single_play(std::uint8_t slip_type, const SlipSize& size,
+                                      std::span<const SlipOption> options) {
+  return {
+      .identity = {slip_type, size.size_byte},
+      .groups = size.groups,
+      .option_columns = 1,
+      .banded_matches = size.banded_matches,
+      .options = options,
+      .parlay = size.parlay,
+      .emptied = size.emptied,
+      .runs = size.runs,
+  };
+}
+
+}  // namespace
+
+constexpr MatchSlipLayout xuan_hao_tzd_lc_sf3_2 = single_play(0x3E, three_matches, win_lose);
+constexpr MatchSlipLayout xuan_hao_tzd_lc_rfsf3_2 = single_play(0x3F, three_matches, win_lose);
+constexpr MatchSlipLayout xuan_hao_tzd_lc_dxf3_2 = single_play(0x33, three_matches, over_under);
+constexpr MatchSlipLayout xuan_hao_tzd_lc_sf6_2 = single_play(0x3C, six_matches, win_lose);
+constexpr MatchSlipLayout xuan_hao_tzd_lc_rfsf6_2 = single_play(0x3D, six_matches, win_lose);
+constexpr MatchSlipLayout xuan_hao_tzd_lc_dxf6_2 = single_play(0x21, six_matches, over_under);
+constexpr MatchSlipLayout xuan_hao_tzd_lc_sf8_2 = single_play(0x51, eight_matches, win_lose);
+constexpr MatchSlipLayout xuan_hao_tzd_lc_rfsf8_2 = single_play(0x52, eight_matches, win_lose);
+constexpr MatchSlipLayout xuan_hao_tzd_lc_dxf8_2 = single_play(0x53, eight_matches, over_under);
+
+constexpr MatchSlipLayout xuan_hao_tzd_lc_sfc3_2{
+    .identity = {0x98, 0x88},
+    .groups = 1,
+    .option_columns = 3,
+    .banded_matches = 3,
+    .options = winning_margin,
+    .parlay = match::three_match_single_parlay,
+    .emptied = winning_margin_emptied,
+    .runs = winning_margin_runs,
+};
+
+// Each size's body length, and every grid column on the wire once.
+static_assert(body_length(slip_layout(xuan_hao_tzd_lc_sf3_2)) == 0x1C);
+static_assert(body_length(slip_layout(xuan_hao_tzd_lc_sf6_2)) == 0x2C);
+static_assert(body_length(slip_layout(xuan_hao_tzd_lc_sf8_2)) == 0x3C);
+static_assert(body_length(slip_layout(xuan_hao_tzd_lc_sfc3_2)) == 0x22);
+static_assert(match::packs_whole_grid(slip_layout(xuan_hao_tzd_lc_sf3_2)));
+static_assert(match::packs_whole_grid(slip_layout(xuan_hao_tzd_lc_sf6_2)));
+static_assert(match::packs_whole_grid(slip_layout(xuan_hao_tzd_lc_sf8_2)));
+static_assert(match::packs_whole_grid(slip_layout(xuan_hao_tzd_lc_sfc3_2)));
+
+}  // namespace tkw::slips::basketball
