@@ -1,0 +1,419 @@
+#include "slips/basketball/basketball.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "platform/error.h"
+#include "support/errors.h"
+#include "support/rig.h"
+#include "unit/slips/basketball_packets.h"
+#include "unit/slips/slip_testing.h"
+
+namespace tkw::testing {
+namespace {
+
+using slips::Slot;
+using slips::match::MatchSlipLayout;
+using namespace slips::basketball;
+
+Bytes packet_of(const MatchSlipLayout& layout, std::int16_t a3, std::int16_t a4,
+                std::string_view a5, std::string a12 = "01") {
+  return slips::match::match_slip_packet(layout,
+                                         {.a3 = a3, .a4 = a4, .a5 = a5, .a12 = std::move(a12)});
+}
+
+std::optional<ErrorKind> error_building(const MatchSlipLayout& layout, std::int16_t a3,
+                                        std::int16_t a4, std::string_view a5,
+                                        std::string a12 = "01") {
+  return error_of([&] { packet_of(layout, a3, a4, a5, std::move(a12)); });
+}
+
+TEST(BasketballSlips, EveryBuildersPacketByteForByte) {
+  for (const BasketballSlip& slip : basketball_slips()) {
+    EXPECT_EQ(packet_of(slip.builder, slip.a3, slip.a4, slip.a5, slip.a12), slip.packet)
+        << slip.name;
+  }
+}
+
+TEST(BasketballSlips, MorePacketsByteForByte) {
+  const struct {
+    const char* name;
+    const MatchSlipLayout& layout;
+    std::int16_t a3, a4;
+    std::string a5, a12;
+    Bytes packet;
+  } cases[] = {
+      {"one match reads only its three fields and no parlay code", xuan_hao_tzd_lc_sf3_2, 1, 1,
+       "1|1|2|x|y|z", "x",
+       hex("AA BB CC 1C 3E 77 00 00 01 00 00 00 01 00 00 00 00 00 00 00 01 00 00 00 80 11 00 00 00 "
+           "00 00 00 49")},
+      {"a trailing field separator changes nothing", xuan_hao_tzd_lc_sf3_2, 1, 1, "1|1|2|", "01",
+       hex("AA BB CC 1C 3E 77 00 00 01 00 00 00 01 00 00 00 00 00 00 00 01 00 00 00 80 11 00 00 00 "
+           "00 00 00 49")},
+      {"weekdays \"01\", \"8\" and \"\" mark no weekday", xuan_hao_tzd_lc_rfsf3_2, 1, 3,
+       "01|1|2|8|2|1|| 3|21", "03",
+       expected_packet(0x1C, {{1, 0x3F, 0x77}, {5, 0x21, 0x33}, {9, 0x21, 0x33}, {11, 0x04, 0x11}},
+                       0x73)},
+      // Matches 1 to 3 marked in their bands, the fourth read and left off, and no parlay mark.
+      {"winning margin, four matches", xuan_hao_tzd_lc_sfc3_2, 1, 4, "1|1|11|2|2|12|3|3|01|4|4|02",
+       "04",
+       hex("AA BB CC 22 98 88 00 00 21 44 00 00 21 33 00 00 00 00 00 00 00 00 21 44 00 00 00 00 00 "
+           "00 00 11 00 00 00 00 00 00 4F")},
+      {"winning margin, no match: the multiple alone", xuan_hao_tzd_lc_sfc3_2, 1, 0, "", "x",
+       expected_packet(0x22, {{1, 0x98, 0x88}, {14, 0x00, 0x11}}, 0x31)},
+      {"winning margin, a negative count: the multiple alone", xuan_hao_tzd_lc_sfc3_2, 1, -3,
+       "1|1|11", "x", expected_packet(0x22, {{1, 0x98, 0x88}, {14, 0x00, 0x11}}, 0x31)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(packet_of(c.layout, c.a3, c.a4, c.a5, c.a12), c.packet) << c.name;
+  }
+}
+
+// Two matches of which only the first has a selection: the option slot of that selection's rows
+// in band 1, beside the two-match parlay mark in row 1 of the first parlay column.
+TEST(BasketballSlips, SelectionCodesOfEachPlay) {
+  struct Selection {
+    std::string text;
+    std::vector<SlotAt> options;
+    std::uint8_t checksum;
+  };
+  const struct {
+    const char* play;
+    const MatchSlipLayout& layout;
+    int len;
+    Slot identity;
+    int parlay_slot;
+    std::vector<Selection> selections;
+  } cases[] = {
+      {"win/lose",
+       xuan_hao_tzd_lc_sf3_2,
+       0x1C,
+       {0x3E, 0x77},
+       11,
+       {{"2", {{9, 0x01, 0}}, 0xB7},
+        {"1", {{9, 0x02, 0}}, 0xB8},
+        {"21", {{9, 0x03, 0}}, 0xB9},
+        {"12", {{9, 0x03, 0}}, 0xB9},
+        {"2,1", {{9, 0x03, 0}}, 0xB9},
+        {"10", {{9, 0x02, 0}}, 0xB8},
+        {"x2y", {{9, 0x01, 0}}, 0xB7},
+        {"3", {}, 0xB6},
+        {"", {}, 0xB6}}},
+      {"handicap win/lose",
+       xuan_hao_tzd_lc_rfsf3_2,
+       0x1C,
+       {0x3F, 0x77},
+       11,
+       {{"2", {{9, 0x01, 0}}, 0xB8}, {"1", {{9, 0x02, 0}}, 0xB9}, {"3", {}, 0xB7}}},
+      {"over/under",
+       xuan_hao_tzd_lc_dxf3_2,
+       0x1C,
+       {0x33, 0x77},
+       11,
+       {{"1", {{9, 0x01, 0}}, 0xAC},
+        {"2", {{9, 0x02, 0}}, 0xAD},
+        {"21", {{9, 0x03, 0}}, 0xAE},
+        {"3", {}, 0xAB}}},
+      {"winning margin",
+       xuan_hao_tzd_lc_sfc3_2,
+       0x22,
+       {0x98, 0x88},
+       14,
+       {{"11", {{10, 0x01, 0}}, 0x22},
+        {"12", {{10, 0x02, 0}}, 0x23},
+        {"01", {{10, 0x04, 0}}, 0x25},
+        {"02", {{10, 0x08, 0}}, 0x29},
+        {"13", {{11, 0x01, 0}}, 0x22},
+        {"14", {{11, 0x02, 0}}, 0x23},
+        {"03", {{11, 0x04, 0}}, 0x25},
+        {"04", {{11, 0x08, 0}}, 0x29},
+        {"15", {{12, 0x01, 0}}, 0x22},
+        {"16", {{12, 0x02, 0}}, 0x23},
+        {"05", {{12, 0x04, 0}}, 0x25},
+        {"06", {{12, 0x08, 0}}, 0x29},
+        {"1602", {{10, 0x08, 0}, {12, 0x02, 0}}, 0x2B},
+        {"0112", {{10, 0x07, 0}}, 0x28},
+        {"11 01", {{10, 0x05, 0}}, 0x26},
+        {"11,12,13,14,15,16,01,02,03,04,05,06",
+         {{10, 0x0F, 0}, {11, 0x0F, 0}, {12, 0x0F, 0}},
+         0x4E},
+        {"2", {}, 0x21},
+        {"10", {}, 0x21},
+        {"", {}, 0x21}}},
+  };
+  for (const auto& c : cases) {
+    for (const Selection& selection : c.selections) {
+      std::vector<SlotAt> slots{{1, c.identity[0], c.identity[1]}, {c.parlay_slot, 0x01, 0}};
+      slots.insert(slots.end(), selection.options.begin(), selection.options.end());
+      EXPECT_EQ(packet_of(c.layout, 0, 2, "0|0|" + selection.text + "|0|0|"),
+                expected_packet(c.len, slots, selection.checksum))
+          << c.play << " \"" << selection.text << "\"";
+    }
+  }
+}
+
+// The multiples 99 (50, 40, 9), 88 (50, 30, 8), 44 (40, 4) and 11 (10, 1) together reach every
+// multiple cell of the parlay group, whose columns stand at the end of each slip.
+TEST(BasketballSlips, MultipleCellsOfEachSize) {
+  const struct {
+    const char* slip;
+    const MatchSlipLayout& layout;
+    int len;
+    Slot identity;
+    std::int16_t a4;
+    int p1;  // slip column of the first parlay column
+    std::uint8_t two_match_mark;
+    std::uint8_t checksums[4];
+  } cases[] = {
+      {"three matches",
+       xuan_hao_tzd_lc_sf3_2,
+       0x1C,
+       {0x3E, 0x77},
+       2,
+       11,
+       0x01,
+       {0xFA, 0xE8, 0x4F, 0xE9}},
+      {"six matches",
+       xuan_hao_tzd_lc_rfsf6_2,
+       0x2C,
+       {0x3D, 0xBB},
+       4,
+       19,
+       0x00,
+       {0x3C, 0x2A, 0x91, 0x2B}},
+      {"eight matches",
+       xuan_hao_tzd_lc_dxf8_2,
+       0x3C,
+       {0x53, 0xFF},
+       7,
+       27,
+       0x00,
+       {0x96, 0x84, 0xEB, 0x85}},
+      {"winning margin",
+       xuan_hao_tzd_lc_sfc3_2,
+       0x22,
+       {0x98, 0x88},
+       0,
+       14,
+       0x00,
+       {0x64, 0x52, 0xB9, 0x53}},
+  };
+  const struct {
+    std::int16_t a3;
+    std::uint8_t seconds[4];  // second bytes of the four parlay columns
+  } multiples[] = {
+      {99, {0x00, 0x00, 0x11, 0x33}},
+      {88, {0x00, 0x88, 0x88, 0x22}},
+      {44, {0x88, 0x00, 0x00, 0x11}},
+      {11, {0x11, 0x00, 0x22, 0x00}},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t i = 0; i < std::size(multiples); ++i) {
+      std::vector<SlotAt> slots{{1, c.identity[0], c.identity[1]}};
+      for (int column = 0; column < 4; ++column) {
+        const std::uint8_t first = column == 0 ? c.two_match_mark : 0x00;
+        slots.push_back({c.p1 + column, first, multiples[i].seconds[column]});
+      }
+      EXPECT_EQ(packet_of(c.layout, multiples[i].a3, c.a4, repeated("0|0|", c.a4)),
+                expected_packet(c.len, slots, c.checksums[i]))
+          << c.slip << " multiple " << multiples[i].a3;
+    }
+  }
+}
+
+// Every parlay code for every match count of each size: matches that mark nothing but the parlay,
+// so the packet is the identity pair and the parlay slot. Column 0 expects no mark; no expected
+// slot, an error.
+TEST(BasketballSlips, ParlayLandsOnlyOnItsOwnCountsCells) {
+  struct Landing {
+    std::string a12;
+    std::optional<SlotAt> slot;  // with the checksum as its second byte
+  };
+  const auto mark = [](int column, std::uint8_t bits, std::uint8_t checksum) {
+    return std::optional<SlotAt>(SlotAt{column, bits, checksum});
+  };
+  const auto none = [](std::uint8_t checksum) {
+    return std::optional<SlotAt>(SlotAt{0, 0, checksum});
+  };
+  const std::optional<SlotAt> error;
+  const struct {
+    const MatchSlipLayout& layout;
+    int len;
+    Slot identity;
+    std::int16_t a4;
+    std::vector<Landing> landings;
+  } cases[] = {
+      {xuan_hao_tzd_lc_sf3_2,
+       0x1C,
+       {0x3E, 0x77},
+       1,
+       {{"00", mark(11, 0x80, 0x35)}, {"01", mark(11, 0x80, 0x35)}, {"x", mark(11, 0x80, 0x35)}}},
+      {xuan_hao_tzd_lc_sf3_2,
+       0x1C,
+       {0x3E, 0x77},
+       2,
+       {{"00", mark(11, 0x01, 0xB6)}, {"11", mark(11, 0x01, 0xB6)}, {"x", mark(11, 0x01, 0xB6)}}},
+      {xuan_hao_tzd_lc_sf3_2,
+       0x1C,
+       {0x3E, 0x77},
+       3,
+       {{"00", none(0xB5)},
+        {"01", error},
+        {"02", mark(11, 0x02, 0xB7)},
+        {"03", mark(11, 0x04, 0xB9)},
+        {"04", mark(11, 0x08, 0xBD)},
+        {"05", error},
+        {"06", error},
+        {"07", error},
+        {"08", error},
+        {"09", error},
+        {"10", error},
+        {"11", error},
+        {"13", error},
+        {"-1", error},
+        {"x", error}}},
+      {xuan_hao_tzd_lc_rfsf6_2,
+       0x2C,
+       {0x3D, 0xBB},
+       4,
+       {{"00", error},
+        {"01", none(0xF8)},
+        {"02", mark(19, 0x01, 0xF9)},
+        {"03", mark(19, 0x02, 0xFA)},
+        {"04", mark(19, 0x04, 0xFC)},
+        {"05", mark(19, 0x08, 0x00)},
+        {"06", mark(19, 0x10, 0x08)},
+        {"07", error},
+        {"08", error},
+        {"09", error},
+        {"10", error},
+        {"11", error},
+        {"x", error}}},
+      {xuan_hao_tzd_lc_rfsf6_2,
+       0x2C,
+       {0x3D, 0xBB},
+       5,
+       {{"00", error},
+        {"01", none(0xF8)},
+        {"02", mark(20, 0x01, 0xF9)},
+        {"07", mark(20, 0x20, 0x18)},
+        {"08", mark(20, 0x40, 0x38)},
+        {"09", error},
+        {"10", error},
+        {"11", error}}},
+      {xuan_hao_tzd_lc_rfsf6_2,
+       0x2C,
+       {0x3D, 0xBB},
+       6,
+       {{"00", error},
+        {"01", none(0xF8)},
+        {"02", mark(21, 0x01, 0xF9)},
+        {"05", mark(21, 0x08, 0x00)},
+        {"09", mark(21, 0x80, 0x78)},
+        {"10", mark(22, 0x01, 0xF9)},
+        {"11", mark(22, 0x02, 0xFA)},
+        {"12", error}}},
+      {xuan_hao_tzd_lc_dxf8_2,
+       0x3C,
+       {0x53, 0xFF},
+       7,
+       {{"00", error},
+        {"01", none(0x52)},
+        {"02", mark(27, 0x01, 0x53)},
+        {"07", mark(27, 0x20, 0x72)},
+        {"08", error},
+        {"09", error}}},
+      {xuan_hao_tzd_lc_dxf8_2,
+       0x3C,
+       {0x53, 0xFF},
+       8,
+       {{"00", error},
+        {"01", none(0x52)},
+        {"02", mark(28, 0x01, 0x53)},
+        {"08", mark(28, 0x40, 0x92)},
+        {"09", error},
+        {"11", error}}},
+      {xuan_hao_tzd_lc_sfc3_2,
+       0x22,
+       {0x98, 0x88},
+       1,
+       {{"00", mark(14, 0x80, 0xA0)}, {"x", mark(14, 0x80, 0xA0)}}},
+      {xuan_hao_tzd_lc_sfc3_2, 0x22, {0x98, 0x88}, 2, {{"x", mark(14, 0x01, 0x21)}}},
+      {xuan_hao_tzd_lc_sfc3_2,
+       0x22,
+       {0x98, 0x88},
+       3,
+       {{"00", none(0x20)},
+        {"01", error},
+        {"02", mark(14, 0x02, 0x22)},
+        {"03", mark(14, 0x04, 0x24)},
+        {"04", mark(14, 0x08, 0x28)},
+        {"05", error},
+        {"07", error},
+        {"08", error},
+        {"09", error},
+        {"11", error},
+        {"13", error},
+        {"x", error}}},
+      {xuan_hao_tzd_lc_sfc3_2, 0x22, {0x98, 0x88}, 0, {{"x", none(0x20)}}},
+      {xuan_hao_tzd_lc_sfc3_2, 0x22, {0x98, 0x88}, 4, {{"x", none(0x20)}}},
+  };
+  for (const auto& c : cases) {
+    const std::string a5 = repeated("0|0|", c.a4);
+    for (const Landing& landing : c.landings) {
+      const std::string name = std::to_string(c.a4) + " matches, code " + landing.a12;
+      if (!landing.slot) {
+        const ErrorKind kind =
+            landing.a12 == "x" ? ErrorKind::type_mismatch : ErrorKind::out_of_range;
+        EXPECT_EQ(error_building(c.layout, 0, c.a4, a5, landing.a12), kind) << name;
+        continue;
+      }
+      std::vector<SlotAt> slots{{1, c.identity[0], c.identity[1]}};
+      if (landing.slot->column != 0)
+        slots.push_back({landing.slot->column, landing.slot->first, 0});
+      EXPECT_EQ(packet_of(c.layout, 0, c.a4, a5, landing.a12),
+                expected_packet(c.len, slots, landing.slot->second))
+          << name;
+    }
+  }
+}
+
+TEST(BasketballSlips, FieldAndConversionErrors) {
+  const struct {
+    const char* name;
+    const MatchSlipLayout& layout;
+    std::int16_t a3, a4;
+    std::string a5, a12;
+    ErrorKind error;
+  } cases[] = {
+      {"a field short", xuan_hao_tzd_lc_sf3_2, 1, 3, "1|1|2|1|1|2|1|1", "02",
+       ErrorKind::invalid_call},
+      {"no match list", xuan_hao_tzd_lc_dxf3_2, 1, 1, "", "01", ErrorKind::invalid_call},
+      {"seven matches short of the seventh selection", xuan_hao_tzd_lc_rfsf8_2, 1, 7,
+       repeated("1|1|2", 6) + "|7|7", "02", ErrorKind::invalid_call},
+      {"a letter in the match number", xuan_hao_tzd_lc_rfsf3_2, 1, 1, "1|12a|2", "01",
+       ErrorKind::type_mismatch},
+      {"match number 1000", xuan_hao_tzd_lc_sf6_2, 1, 4, repeated("1|1|2", 3) + "|1|1000|2", "02",
+       ErrorKind::overflow},
+      {"match number beyond 16 bits", xuan_hao_tzd_lc_dxf8_2, 1, 8,
+       repeated("1|1|2", 7) + "|1|40000|2", "02", ErrorKind::overflow},
+      {"multiple 100", xuan_hao_tzd_lc_sf3_2, 100, 1, "1|1|2", "01", ErrorKind::overflow},
+      {"multiple 120", xuan_hao_tzd_lc_dxf6_2, 120, 4, repeated("1|1|2", 4), "02",
+       ErrorKind::overflow},
+      {"winning margin, four matches in nine fields", xuan_hao_tzd_lc_sfc3_2, 1, 4,
+       repeated("1|1|11", 3), "01", ErrorKind::invalid_call},
+      {"winning margin, a fourth match number that is no number", xuan_hao_tzd_lc_sfc3_2, 1, 4,
+       repeated("1|1|11", 3) + "|1|x|11", "01", ErrorKind::type_mismatch},
+      {"winning margin, match number 1000", xuan_hao_tzd_lc_sfc3_2, 1, 1, "1|1000|11", "01",
+       ErrorKind::overflow},
+      {"winning margin, multiple 100", xuan_hao_tzd_lc_sfc3_2, 100, 0, "", "01",
+       ErrorKind::overflow},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(error_building(c.layout, c.a3, c.a4, c.a5, c.a12), c.error) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace tkw::testing
