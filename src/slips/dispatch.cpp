@@ -4,6 +4,7 @@
 #include "keypad/ticket.h"
 #include "link/keys.h"
 #include "platform/error.h"
+#include "slips/basketball/basketball.h"
 #include "slips/football/football.h"
 #include "slips/number_slips.h"
 #include "slips/pool_slips.h"
@@ -47,16 +48,16 @@ constexpr MatchRoute match_routes[] = {
     {19, 2, 3, "xuan_hao_tzd_zc_hg3_2", not_built},
     {19, 4, 6, "xuan_hao_tzd_zc_hg6_2", not_built},
     {19, 7, 8, "xuan_hao_tzd_zc_hg8_2", not_built},
-    {21, 1, 3, "xuan_hao_tzd_lc_sf3_2", not_built},
-    {21, 4, 6, "xuan_hao_tzd_lc_sf6_2", not_built},
-    {21, 7, 8, "xuan_hao_tzd_lc_sf8_2", not_built},
-    {22, 1, 3, "xuan_hao_tzd_lc_rfsf3_2", not_built},
-    {22, 4, 6, "xuan_hao_tzd_lc_rfsf6_2", not_built},
-    {22, 7, 8, "xuan_hao_tzd_lc_rfsf8_2", not_built},
-    {23, 1, 3, "xuan_hao_tzd_lc_sfc3_2", not_built},
-    {24, 1, 3, "xuan_hao_tzd_lc_dxf3_2", not_built},
-    {24, 4, 6, "xuan_hao_tzd_lc_dxf6_2", not_built},
-    {24, 7, 8, "xuan_hao_tzd_lc_dxf8_2", not_built},
+    {21, 1, 3, "xuan_hao_tzd_lc_sf3_2", &basketball::xuan_hao_tzd_lc_sf3_2},
+    {21, 4, 6, "xuan_hao_tzd_lc_sf6_2", &basketball::xuan_hao_tzd_lc_sf6_2},
+    {21, 7, 8, "xuan_hao_tzd_lc_sf8_2", &basketball::xuan_hao_tzd_lc_sf8_2},
+    {22, 1, 3, "xuan_hao_tzd_lc_rfsf3_2", &basketball::xuan_hao_tzd_lc_rfsf3_2},
+    {22, 4, 6, "xuan_hao_tzd_lc_rfsf6_2", &basketball::xuan_hao_tzd_lc_rfsf6_2},
+    {22, 7, 8, "xuan_hao_tzd_lc_rfsf8_2", &basketball::xuan_hao_tzd_lc_rfsf8_2},
+    {23, 1, 3, "xuan_hao_tzd_lc_sfc3_2", &basketball::xuan_hao_tzd_lc_sfc3_2},
+    {24, 1, 3, "xuan_hao_tzd_lc_dxf3_2", &basketball::xuan_hao_tzd_lc_dxf3_2},
+    {24, 4, 6, "xuan_hao_tzd_lc_dxf6_2", &basketball::xuan_hao_tzd_lc_dxf6_2},
+    {24, 7, 8, "xuan_hao_tzd_lc_dxf8_2", &basketball::xuan_hao_tzd_lc_dxf8_2},
     {29, 2, 3, "xuan_hao_tzd_lc_hg3_2", not_built},
     {29, 4, 6, "xuan_hao_tzd_lc_hg6_2", not_built},
     {29, 7, 8, "xuan_hao_tzd_lc_hg8_2", not_built},

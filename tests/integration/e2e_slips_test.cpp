@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/script_host.h"
+#include "unit/slips/basketball_packets.h"
 #include "unit/slips/football_packets.h"
 #include "unit/slips/slip_testing.h"
 
@@ -62,6 +63,27 @@ TEST(SlipEndToEnd, EveryFootballMatchSlipIsSentAndConfirmed) {
   ASSERT_EQ(host.call("tkw_init", {"1", "2"})["result"], 4);
   std::vector<Bytes> packets;
   for (const FootballSlip& slip : football_slips()) {
+    const SlipRequest request{.a1 = slip.a1,
+                              .a3 = std::to_string(slip.a3),
+                              .a4 = std::to_string(slip.a4),
+                              .a2 = slip.parlay_type,
+                              .a5 = slip.a5,
+                              .a11 = "5"};
+    KeyedCall outcome = host.keyed_call("tkw_hao_2dai", request.args());
+    EXPECT_EQ(outcome.answer["result"], 1) << slip.name;
+    EXPECT_EQ(outcome.keys, std::vector<std::string>{"Enter"}) << slip.name;
+    packets.push_back(slip.packet);
+    EXPECT_EQ(host.packets(), packets) << slip.name;
+  }
+  EXPECT_EQ(host.finish(), 0);
+  EXPECT_EQ(host.errors(), "");
+}
+
+TEST(SlipEndToEnd, EveryBasketballMatchSlipIsSentAndConfirmed) {
+  ScriptHostRun host(TKW_SCRIPT_HOST);
+  ASSERT_EQ(host.call("tkw_init", {"1", "2"})["result"], 4);
+  std::vector<Bytes> packets;
+  for (const BasketballSlip& slip : basketball_slips()) {
     const SlipRequest request{.a1 = slip.a1,
                               .a3 = std::to_string(slip.a3),
                               .a4 = std::to_string(slip.a4),

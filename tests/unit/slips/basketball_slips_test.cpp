@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/error.h"
+#include "slips/dispatch.h"
 #include "support/errors.h"
 #include "support/rig.h"
 #include "unit/slips/basketball_packets.h"
@@ -412,6 +413,93 @@ TEST(BasketballSlips, FieldAndConversionErrors) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(error_building(c.layout, c.a3, c.a4, c.a5, c.a12), c.error) << c.name;
+  }
+}
+
+TEST(BasketballSlipRoutes, EachCodeAndCountChoosesItsLayout) {
+  const struct {
+    std::int16_t a1;
+    std::vector<std::int16_t> a4;
+    const MatchSlipLayout* layout;
+  } cases[] = {
+      {21, {1, 2, 3}, &xuan_hao_tzd_lc_sf3_2},   {21, {4, 5, 6}, &xuan_hao_tzd_lc_sf6_2},
+      {21, {7, 8}, &xuan_hao_tzd_lc_sf8_2},      {22, {1, 2, 3}, &xuan_hao_tzd_lc_rfsf3_2},
+      {22, {4, 5, 6}, &xuan_hao_tzd_lc_rfsf6_2}, {22, {7, 8}, &xuan_hao_tzd_lc_rfsf8_2},
+      {23, {1, 2, 3}, &xuan_hao_tzd_lc_sfc3_2},  {24, {1, 2, 3}, &xuan_hao_tzd_lc_dxf3_2},
+      {24, {4, 5, 6}, &xuan_hao_tzd_lc_dxf6_2},  {24, {7, 8}, &xuan_hao_tzd_lc_dxf8_2},
+  };
+  for (const auto& c : cases) {
+    for (std::int16_t a4 : c.a4) {
+      const slips::MatchRoute* route = slips::find_match_route(c.a1, a4);
+      ASSERT_NE(route, nullptr) << c.a1 << " with " << a4;
+      EXPECT_EQ(route->layout, c.layout) << c.a1 << " with " << a4;
+    }
+  }
+  for (std::int16_t a1 : std::vector<std::int16_t>{21, 22, 23, 24}) {
+    for (std::int16_t a4 : std::vector<std::int16_t>{0, -1, 9}) {
+      EXPECT_EQ(slips::find_match_route(a1, a4), nullptr) << a1 << " with " << a4;
+    }
+  }
+  EXPECT_EQ(slips::find_match_route(23, 4), nullptr);
+}
+
+SlipRequest basketball_request(const BasketballSlip& slip) {
+  return {.a1 = slip.a1,
+          .a3 = std::to_string(slip.a3),
+          .a4 = std::to_string(slip.a4),
+          .a2 = slip.parlay_type,
+          .a5 = slip.a5};
+}
+
+TEST(BasketballSlipRequests, EverySlipIsSentAcceptedAndConfirmed) {
+  for (const BasketballSlip& slip : basketball_slips()) {
+    SlipRig rig(prompt_reader());
+    SlipRequest request = basketball_request(slip);
+    request.a9 = "500";
+    EXPECT_EQ(rig.call_slip("tkw_hao_2dai", request), 1) << slip.name;
+    EXPECT_EQ(rig.reader.packets(), std::vector<Bytes>{slip.packet}) << slip.name;
+    EXPECT_EQ(rig.keypad.keys(), (std::vector<std::string>{"Enter", "1", "2", "Enter"}))
+        << slip.name;
+  }
+}
+
+TEST(BasketballSlipRequests, RejectedSlipIsSentAgainTheSame) {
+  for (const BasketballSlip& slip : {basketball_slips()[0], basketball_slips()[10]}) {
+    SlipRig rig;
+    rig.reader.answer(0, {{50, rejected()}});
+    rig.reader.answer(1, {{50, accepted()}, {250, completed()}});
+    EXPECT_EQ(rig.call_slip("tkw_hao_2dai", basketball_request(slip)), 1) << slip.name;
+    EXPECT_EQ(rig.reader.packets(), (std::vector<Bytes>{slip.packet, slip.packet})) << slip.name;
+    EXPECT_EQ(rig.keypad.keys(), std::vector<std::string>{"Enter"}) << slip.name;
+  }
+}
+
+TEST(BasketballSlipRequests, ASlipNotBuiltIsNotSentAndTimesOut) {
+  const struct {
+    const char* name;
+    SlipRequest request;
+  } cases[] = {
+      {"winning margin for four matches",
+       {.a1 = "23", .a4 = "4", .a2 = "4x1", .a5 = repeated("1|1|11", 4)}},
+      {"win/lose for nine matches",
+       {.a1 = "21", .a4 = "9", .a2 = "01", .a5 = repeated("1|1|2", 9)}},
+      {"over/under for no match", {.a1 = "24", .a4 = "0", .a2 = "01", .a5 = ""}},
+      {"6x57 for four matches", {.a1 = "22", .a4 = "4", .a2 = "6x57", .a5 = repeated("1|1|2", 4)}},
+      {"an unknown parlay type for seven matches",
+       {.a1 = "24", .a4 = "7", .a2 = "7x2", .a5 = repeated("1|1|1", 7)}},
+      {"5x26 for three winning-margin matches",
+       {.a1 = "23", .a4 = "3", .a2 = "5x26", .a5 = repeated("1|1|11", 3)}},
+      {"multiple 100", {.a1 = "21", .a3 = "100", .a4 = "1", .a2 = "01", .a5 = "1|1|2"}},
+      {"match number 1000", {.a1 = "23", .a4 = "1", .a2 = "01", .a5 = "1|1000|11"}},
+      {"a match number that is no number", {.a1 = "22", .a4 = "1", .a2 = "01", .a5 = "1|x|2"}},
+      {"a field short", {.a1 = "24", .a4 = "2", .a2 = "2x1", .a5 = "1|1|1|1|1"}},
+  };
+  for (const auto& c : cases) {
+    SlipRig rig(prompt_reader());
+    EXPECT_EQ(rig.call_slip("tkw_hao_2dai", c.request), 0) << c.name;
+    EXPECT_EQ(rig.now_ms(), 4100) << c.name;
+    EXPECT_TRUE(rig.reader.packets().empty()) << c.name;
+    EXPECT_TRUE(rig.keypad.strokes().empty()) << c.name;
   }
 }
 
