@@ -146,7 +146,7 @@ TEST_F(SlipCycle, BuilderErrorFailsAtOnceNothingSentFailsAtTheTimeOut) {
       {"super lotto", "tkw_hao_dlt_2dai", "3", "1", "1", "123", 4100},
       {"super lotto, other play", "tkw_hao_p3_2dai", "3", "5", "1", "123", 4100},
       {"no such game", "tkw_hao_ctzc_2dai", "33", "1", "1", "123", 4100},
-      {"match slip not built", "tkw_hao_2dai", "22", "01", "1", "1|1|2", 4100},
+      {"a match slip short of its selection", "tkw_hao_2dai", "22", "01", "1", "1|1", 4100},
       {"no match builder for 9 matches", "tkw_hao_2dai", "11", "01", "9", "1|1|3", 4100},
       {"correct score for no match", "tkw_hao_2dai", "14", "01", "0", "", 4100},
       {"half/full time for four matches", "tkw_hao_2dai", "12", "4x1", "4", "", 4100},
