@@ -18,8 +18,8 @@ using match::SlipOption;
 constexpr SlipOption win_lose[] = {{"2", 1, 0}, {"1", 1, 1}};
 constexpr SlipOption over_under[] = {{"1", 1, 0}, {"2", 1, 1}};
 
-// Option column k holds "1" then "0" followed by 2k - 1 and 2k: the margins of one side above
-// those of the other. Searched in this order.
+// Option column k holds, from the top, "1" followed by 2k - 1 and by 2k, then "0" followed by
+// the same: the margins of one side above those of the other. Searched in this order.
 constexpr SlipOption winning_margin[] = {
     {"11", 1, 0}, {"01", 1, 2}, {"12", 1, 1}, {"02", 1, 3}, {"13", 2, 0}, {"03", 2, 2},
     {"14", 2, 1}, {"04", 2, 3}, {"15", 3, 0}, {"05", 3, 2}, {"16", 3, 1}, {"06", 3, 3},
@@ -49,9 +49,9 @@ constexpr auto cells_of() {
   return cells;
 }
 
-// Cells the slips do not carry, emptied so that they always go out empty: the option column's
-// lower two rows of each band, the parlay cells that no parlay type of the slip's match counts
-// uses, and the two cells below the multiple's 40 and 50.
+// Cells the slips do not carry, emptied so that they always go out empty: the parlay cells that
+// no parlay type of the slip's match counts uses, the two cells below the multiple's 40 and 50,
+// and on the six- and eight-match slips the lower two rows of each band's option column.
 constexpr RowSpan three_match_spans[] = {{7, 5, 7}, {8, 1, 8}, {9, 1, 8}, {10, 1, 8}, {10, 11, 12}};
 constexpr RowSpan six_match_spans[] = {{6, 3, 4},  {6, 7, 8},    {6, 11, 12}, {12, 3, 4},
                                        {12, 7, 8}, {12, 11, 12}, {13, 6, 7},  {14, 8, 8},
