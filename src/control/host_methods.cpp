@@ -83,10 +83,10 @@ Value dispatching(UserControl1& control, Args args) {
   return keypad_result(form, args, complete);
 }
 
-using Dispatcher = bool (*)(link::TerminalLink&, const slips::SlipBet&);
 enum class SlipKind { match, number, number_keeps_key_delay };
 
-template <Dispatcher dispatcher, SlipKind kind>
+// `dispatcher` is a slip dispatcher: slips::xuan_hao_tzd_2 or slips::xuan_hao_tzd_2_ct.
+template <auto& dispatcher, SlipKind kind>
 Value slip(UserControl1& control, Args args) {
   Form1& form = control.form1();
   if (kind != SlipKind::number_keeps_key_delay) {

@@ -17,15 +17,15 @@ constexpr platform::Millis wait_round{100};
 constexpr std::int32_t confirm_amount = 500;
 
 constexpr NumberRoute number_routes[] = {
-    {1, std::nullopt, "xuan_hao_p3p5_2dai", xuan_hao_p3p5_2dai},
-    {101, std::nullopt, "xuan_hao_p3p5_2dai_p5", xuan_hao_p3p5_2dai_p5},
-    {6, std::nullopt, "xuan_hao_7x_2dai", xuan_hao_7x_2dai},
-    {3, "1", "xuan_hao_dlt1_2dai", xuan_hao_dlt1_2dai},
-    {3, "3", "xuan_hao_dlt1_2dai", xuan_hao_dlt1_2dai},
-    {3, "2", "xuan_hao_dlt2_2dai", xuan_hao_dlt2_2dai},
-    {3, "4", "xuan_hao_dlt2_2dai", xuan_hao_dlt2_2dai},
-    {31, std::nullopt, "xuan_hao_tzd_ctzc_14c2_2", xuan_hao_tzd_ctzc_14c2_2},
-    {32, std::nullopt, "xuan_hao_tzd_ctzc_9c1_2", xuan_hao_tzd_ctzc_9c1_2},
+    {1, std::nullopt, xuan_hao_p3p5_2dai},
+    {101, std::nullopt, xuan_hao_p3p5_2dai_p5},
+    {6, std::nullopt, xuan_hao_7x_2dai},
+    {3, "1", xuan_hao_dlt1_2dai},
+    {3, "3", xuan_hao_dlt1_2dai},
+    {3, "2", xuan_hao_dlt2_2dai},
+    {3, "4", xuan_hao_dlt2_2dai},
+    {31, std::nullopt, xuan_hao_tzd_ctzc_14c2_2},
+    {32, std::nullopt, xuan_hao_tzd_ctzc_9c1_2},
 };
 
 // The match slips come with their own families (football, basketball, mixed parlay); each row
@@ -162,6 +162,8 @@ bool xuan_hao_tzd_2(link::TerminalLink& link, const SlipBet& bet) {
 
 bool xuan_hao_tzd_2_ct(link::TerminalLink& link, const SlipBet& bet) {
   const NumberRoute* route = find_number_route(bet.a1, bet.a2);
+  // The game code goes back to text from the number the host's text was converted to, so "031"
+  // arrives as "31".
   const std::string code = std::to_string(bet.a1);
   return slip_cycle(link, bet, [&] {
     if (route) route->builder(link, code, bet);

@@ -23,8 +23,7 @@ bool xuan_hao_tzd_2_ct(link::TerminalLink& link, const SlipBet& bet);
 struct NumberRoute {
   std::int16_t game_code;
   std::optional<std::string_view> play_code;
-  std::string_view routine;
-  NumberSlipBuilder builder;
+  NumberSlipBuilder builder;  // named by its routine
 };
 
 // A row of the match-slip table: the slip of a game code for a range of match counts, whose

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/error.h"
+#include "slips/number_slips.h"
+#include "slips/pool_slips.h"
 #include "support/errors.h"
 #include "support/rig.h"
 #include "unit/slips/slip_testing.h"
@@ -243,26 +245,26 @@ TEST(SlipDispatch, NumberSlipTable) {
   const struct {
     std::int16_t a1;
     std::string a2;
-    std::string_view routine;
+    slips::NumberSlipBuilder routine;
   } cases[] = {
-      {1, "", "xuan_hao_p3p5_2dai"},
-      {1, "9", "xuan_hao_p3p5_2dai"},
-      {101, "2", "xuan_hao_p3p5_2dai_p5"},
-      {6, "1", "xuan_hao_7x_2dai"},
-      {3, "1", "xuan_hao_dlt1_2dai"},
-      {3, "3", "xuan_hao_dlt1_2dai"},
-      {3, "2", "xuan_hao_dlt2_2dai"},
-      {3, "4", "xuan_hao_dlt2_2dai"},
-      {3, "5", ""},
-      {3, "01", ""},
-      {31, "1", "xuan_hao_tzd_ctzc_14c2_2"},
-      {32, "1", "xuan_hao_tzd_ctzc_9c1_2"},
-      {33, "1", ""},
-      {0, "1", ""},
+      {1, "", slips::xuan_hao_p3p5_2dai},
+      {1, "9", slips::xuan_hao_p3p5_2dai},
+      {101, "2", slips::xuan_hao_p3p5_2dai_p5},
+      {6, "1", slips::xuan_hao_7x_2dai},
+      {3, "1", slips::xuan_hao_dlt1_2dai},
+      {3, "3", slips::xuan_hao_dlt1_2dai},
+      {3, "2", slips::xuan_hao_dlt2_2dai},
+      {3, "4", slips::xuan_hao_dlt2_2dai},
+      {3, "5", nullptr},
+      {3, "01", nullptr},
+      {31, "1", slips::xuan_hao_tzd_ctzc_14c2_2},
+      {32, "1", slips::xuan_hao_tzd_ctzc_9c1_2},
+      {33, "1", nullptr},
+      {0, "1", nullptr},
   };
   for (const auto& c : cases) {
     const slips::NumberRoute* route = slips::find_number_route(c.a1, c.a2);
-    EXPECT_EQ(route ? route->routine : "", c.routine) << c.a1 << " " << c.a2;
+    EXPECT_EQ(route ? route->builder : nullptr, c.routine) << c.a1 << " " << c.a2;
   }
 }
 
