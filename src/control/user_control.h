@@ -12,7 +12,7 @@
 
 namespace tkw::control {
 
-// The hidden form of the original control: ports, timers and the state shared between calls.
+// The control's hidden form: ports, timers and the state shared between calls.
 using Form1 = link::TerminalLink;
 
 enum class ResultKind { number, text, none };

@@ -9,7 +9,7 @@
 namespace tkw {
 
 // The numbers are part of the host interface (C ABI status, script host error objects): never
-// renumber a kind. 5, 6, 9 and 13 keep the numbers hosts of the original control already know.
+// renumber a kind. 5, 6, 9 and 13 are numbers that hosts already know.
 enum class ErrorKind : std::int32_t {
   invalid_call = 5,       // an argument a routine cannot use (a missing field, a bad digit)
   overflow = 6,           // a number outside its range

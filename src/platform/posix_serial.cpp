@@ -20,9 +20,6 @@ namespace tkw::platform {
 
 namespace {
 
-// How long a write waits in all for the line to take its bytes before it fails.
-constexpr auto write_budget = std::chrono::seconds(1);
-
 std::string os_error(const std::string& what, const std::string& path, int err) {
   return what + " " + path + ": " + std::strerror(err);
 }
@@ -105,7 +102,9 @@ termios line_termios(termios t, const LineSettings& s, const std::string& path) 
 // flock keeps out every opener that asks for it, root and this process included.
 class PosixSerialPort final : public SerialDevice {
  public:
-  PosixSerialPort(std::string path, const LineSettings& settings) : path_(std::move(path)) {
+  PosixSerialPort(std::string path, const LineSettings& settings,
+                  std::chrono::milliseconds write_budget)
+      : path_(std::move(path)), write_budget_(write_budget) {
     fd_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) {
       const int err = errno;
@@ -162,7 +161,7 @@ class PosixSerialPort final : public SerialDevice {
   void write(std::span<const std::uint8_t> bytes) override {
     const std::uint8_t* next = bytes.data();
     std::size_t left = bytes.size();
-    const auto deadline = std::chrono::steady_clock::now() + write_budget;
+    const auto deadline = std::chrono::steady_clock::now() + write_budget_;
     while (left > 0) {
       const ssize_t wrote = ::write(fd_, next, left);
       if (wrote > 0) {
@@ -228,6 +227,7 @@ class PosixSerialPort final : public SerialDevice {
   }
 
   std::string path_;
+  std::chrono::milliseconds write_budget_;
   int fd_ = -1;
   bool exclusive_ = false;
 };
@@ -246,7 +246,7 @@ std::string PosixSerialBackend::device_path(std::int16_t port) const {
 
 std::unique_ptr<SerialDevice> PosixSerialBackend::open(std::int16_t port,
                                                        const LineSettings& settings) {
-  return std::make_unique<PosixSerialPort>(device_path(port), settings);
+  return std::make_unique<PosixSerialPort>(device_path(port), settings, write_budget_);
 }
 
 }  // namespace tkw::platform

@@ -3,14 +3,17 @@
 UTF-8 texts, results and errors read from the result struct. Usage: c_abi_ctypes_test.py LIBRARY"""
 import ctypes
 import os
+import select
 import sys
 import threading
+import time
 import unittest
 
 LIBRARY = sys.argv[1] if len(sys.argv) > 1 else None
 
 NONE, NUMBER, TEXT, ERROR = 0, 1, 2, 3
 ANSWER_OK = 0
+PATIENCE_S = 60  # how long a read waits for bytes to cross a pty: only a hang takes this long
 
 
 class Result(ctypes.Structure):
@@ -26,6 +29,16 @@ class Result(ctypes.Structure):
 
 MessageBox = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_char_p, ctypes.c_char_p,
                               ctypes.c_int)
+
+
+def read_bytes(fd, count):
+    """What crosses the pty, read until `count` bytes came or the patience ran out."""
+    got = b""
+    give_up = time.monotonic() + PATIENCE_S
+    while len(got) < count and time.monotonic() < give_up:
+        if select.select([fd], [], [], 0.1)[0]:
+            got += os.read(fd, count - len(got))
+    return got
 
 
 def load(path):
@@ -89,7 +102,7 @@ class Session(unittest.TestCase):
             os.environ["TKW_PORT_64"] = "/nonexistent/tty64"
             self.assertEqual(self.call("tkw_init", "61", "62"), (0, 4))
             self.assertEqual(self.call("tkw_hao_return", "0"), (0, 1))
-            self.assertEqual(os.read(ptys[0][0], 3), b"\x0e\x2b\x0e")
+            self.assertEqual(read_bytes(ptys[0][0], 3), b"\x0e\x2b\x0e")
             self.assertEqual(self.lib.tkw_do_events(), 0)
             self.assertEqual(self.call("tkw_init", "63", "64"), (0, 1))
         finally:

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "link/keys.h"
+#include "support/key_frames.h"
 
 namespace tkw::testing {
 
@@ -20,15 +20,15 @@ void PrintTo(const Stroke& stroke, std::ostream* os) {
 
 std::vector<FakeKeypad::Frame> FakeKeypad::frames() const {
   std::vector<Frame> frames;
-  link::KeyFrameDecoder decoder;
+  KeyFrameReader reader;
   Duration first{};
   for (const FakeWire::Write& write : wire_.writes()) {
     for (std::uint8_t byte : write.bytes) {
-      if (!decoder.pending()) first = write.at;
-      if (auto decoded = decoder.push(byte)) frames.push_back({decoded->key, first, write.at});
+      if (!reader.pending()) first = write.at;
+      if (auto key = reader.push(byte)) frames.push_back({*key, first, write.at});
     }
   }
-  if (decoder.pending()) frames.push_back({"unfinished", first, first});
+  if (reader.pending()) frames.push_back({"unfinished", first, first});
   return frames;
 }
 

@@ -245,7 +245,7 @@ void ScriptHostRun::serve_once(Clock::time_point give_up) {
     platform::Bytes bytes;
     read_into(keypad_->master(), bytes);
     for (std::uint8_t byte : bytes) {
-      if (auto decoded = decoder_.push(byte)) keys_.push_back(decoded->key);
+      if (auto key = key_reader_.push(byte)) keys_.push_back(*key);
     }
   }
   if (reader_) {

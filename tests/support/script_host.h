@@ -25,8 +25,8 @@
 #include <string_view>
 #include <vector>
 
-#include "link/keys.h"
 #include "platform/serial_port.h"
+#include "support/key_frames.h"
 #include "support/pty_pair.h"
 
 namespace tkw::testing {
@@ -106,7 +106,7 @@ class ScriptHostRun {
   std::optional<PtyPair> reader_;
   std::string out_;
   std::string errors_;
-  link::KeyFrameDecoder decoder_;
+  KeyFrameReader key_reader_;
   std::vector<std::string> keys_;
   std::size_t keys_taken_ = 0;
   platform::Bytes slip_bytes_;

@@ -66,7 +66,7 @@ struct MatchTest : ::testing::Test {
   Rig rig;
 };
 
-TEST_F(MatchTest, WorkedExample) {
+TEST_F(MatchTest, TwoMatchParlayWithMultipleAndConfirmation) {
   const Bet bet{.a1 = "11",
                 .a2 = "2x1",
                 .a3 = "3",

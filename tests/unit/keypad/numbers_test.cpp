@@ -60,7 +60,7 @@ TicketScript plus_step(TicketScript s) {
   return s.wait(150).keys({"+"}).wait(150);
 }
 
-TEST_F(NumbersTest, WorkedExampleSuperLottoPlay4) {
+TEST_F(NumbersTest, SuperLottoPlay4Example) {
   Bet bet{.a1 = "03", .a2 = "4", .a4 = "1", .a5 = "0102030405|0|0607", .a9 = "10"};
   TicketScript pass(10);
   pass.text("0102030405").keys({"Down", "Down"}).text("0607");

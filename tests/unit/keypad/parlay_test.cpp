@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace tkw::keypad::match {
 namespace {
@@ -42,22 +43,31 @@ TEST(Quzhi, GivesTheTwoDigitParlayCode) {
     EXPECT_EQ(quzhi(row.str1), row.code) << row.str1;
 }
 
-TEST(Quzhi, EveryTypeOfTheTableGivesItsPositionPlusTwo) {
-  int types = 0;
-  for (const ParlayRow& row : parlay_table) {
-    ASSERT_GE(row.types.size(), 1u);
-    ASSERT_LE(row.types.size(), 10u);
-    EXPECT_EQ(row.types[0], std::to_string(row.matches) + "x1");
-    for (std::size_t j = 0; j < row.types.size(); ++j) {
-      const std::size_t code = j + 2;
-      EXPECT_EQ(quzhi(row.types[j]), (code < 10 ? "0" : "") + std::to_string(code)) << row.types[j];
-      EXPECT_TRUE(row.types[j].starts_with(std::to_string(row.matches) + "x")) << row.types[j];
-      ++types;
-    }
+TEST(Quzhi, EveryParlayTypeGivesItsCode) {
+  const struct {
+    std::string type;
+    std::string code;
+  } rows[] = {
+      {"2x1", "02"},  {"3x1", "02"},   {"3x3", "03"},  {"3x4", "04"},   {"4x1", "02"},
+      {"4x4", "03"},  {"4x5", "04"},   {"4x6", "05"},  {"4x11", "06"},  {"5x1", "02"},
+      {"5x5", "03"},  {"5x6", "04"},   {"5x10", "05"}, {"5x16", "06"},  {"5x20", "07"},
+      {"5x26", "08"}, {"6x1", "02"},   {"6x6", "03"},  {"6x7", "04"},   {"6x15", "05"},
+      {"6x20", "06"}, {"6x22", "07"},  {"6x35", "08"}, {"6x42", "09"},  {"6x50", "10"},
+      {"6x57", "11"}, {"7x1", "02"},   {"7x7", "03"},  {"7x8", "04"},   {"7x21", "05"},
+      {"7x35", "06"}, {"7x120", "07"}, {"8x1", "02"},  {"8x8", "03"},   {"8x9", "04"},
+      {"8x28", "05"}, {"8x56", "06"},  {"8x70", "07"}, {"8x247", "08"},
+  };
+  std::vector<std::string> types;
+  for (const auto& row : rows) {
+    EXPECT_EQ(quzhi(row.type), row.code) << row.type;
+    types.push_back(row.type);
   }
-  EXPECT_EQ(types, 39);
-  EXPECT_EQ(parlay_table.front().matches, 2);
-  EXPECT_EQ(parlay_table.back().matches, 8);
+  std::vector<std::string> in_table;
+  for (const ParlayRow& row : parlay_table) {
+    for (std::string_view type : row.types)
+      in_table.emplace_back(type);
+  }
+  EXPECT_EQ(in_table, types) << "the table holds these types and no others";
 }
 
 TEST(TerminalGameCode, MapsTheMatchGames) {

@@ -162,7 +162,7 @@ TEST_F(WelfareTest, SevenShapesKeyThePartsOnlyWhenTheCodeCheckPasses) {
   }
 }
 
-TEST_F(WelfareTest, WorkedSequences) {
+TEST_F(WelfareTest, KeySequencesOfExampleBets) {
   const KeyedBet bets[] = {
       {"tkw_hao_15x5", "13", "1", "123|456",
        keyed({"F11", "4", "F2", "1", "2", "3", "4", "5", "6", "d", "0", "2", "Enter", "Enter",

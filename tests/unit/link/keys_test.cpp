@@ -74,6 +74,13 @@ TEST_F(KeysTest, GeneralTextRule) {
   }
 }
 
+TEST_F(KeysTest, TextKeysGoOutAsFramesOfTheirCodes) {
+  link::anjian_dll(keypad(), "09aG*.", 0);
+  EXPECT_EQ(rig.serial.wire(keypad_port).written(),
+            (std::vector<std::uint8_t>{0x31, 0x2B, 0x31, 0x3A, 0x2B, 0x3A, 0x42, 0x2B, 0x42, 0x48,
+                                       0x2B, 0x48, 0x01, 0x2B, 0x01, 0x2F, 0x2B, 0x2F}));
+}
+
 TEST_F(KeysTest, GeneralTextPausesOnlyAfterKeys) {
   const std::int64_t start = rig.now_ms();
   link::anjian_dll(keypad(), "1 |2", 20);

@@ -4,23 +4,14 @@
 
 #include <sstream>
 
+#include "support/key_frames.h"
+
 namespace tkw::program {
 namespace {
 
 using namespace std::chrono_literals;
 
-platform::Bytes frame_of(std::string_view key) {
-  for (const link::KeyRow& row : link::key_table) {
-    if (row.name != key) continue;
-    if (row.extended) {
-      return {link::extended_prefix, row.code, link::extended_prefix, link::frame_separator,
-              row.code};
-    }
-    return {row.code, link::frame_separator, row.code};
-  }
-  ADD_FAILURE() << "no key " << key;
-  return {};
-}
+using tkw::testing::frame_of;
 
 // What the view lets through, "#" for a hidden key.
 struct Shown {

@@ -1,5 +1,5 @@
-// The football match slips of the worked examples, one of each builder: the host's request and the
-// packet worked out for it by hand.
+// Example football match slips, one of each builder: the host's request and the packet worked
+// out for it by hand.
 #pragma once
 
 #include <charconv>

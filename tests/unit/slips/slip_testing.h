@@ -35,7 +35,7 @@ inline platform::Bytes expected_packet(int len, const std::vector<SlotAt>& slots
   return packet;
 }
 
-// The slips of the worked examples: Pick 3 "123", and Pick 5 compound "1|23|456|7|89".
+// The slips of the example bets: Pick 3 "123", and Pick 5 compound "1|23|456|7|89".
 inline platform::Bytes pick3_123() {
   return expected_packet(
       0x34, {{1, 0x09, 0x0D}, {2, 0x04, 0}, {3, 0x08, 0}, {4, 0x10, 0}, {5, 0x20, 0}}, 0x52);
