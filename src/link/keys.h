@@ -92,7 +92,7 @@ struct Keypad {
 };
 
 // One key: its frame (one write a byte), then its pause: `yanchi`, or arrow_extra_delay + `yanchi`
-// for an arrow, counted from the start of the frame (a negative pause is 0). Returns when the pause
+// for an arrow, counted from the frame's first byte (a negative pause is 0). Returns when the pause
 // has ended, so that whatever the caller does next (another key, a fixed wait) comes after it.
 // Throws overflow when an arrow's pause leaves the 16-bit range, before any byte.
 void press(const Keypad& keypad, Key key, std::int16_t yanchi);
