@@ -1,24 +1,38 @@
-// Pacing of a long keyed ticket over a real pseudo-terminal: 300 keys at a key delay of 5 ms,
-// written by link::press through SerialPort on the POSIX backend and paused on SystemClock, while
-// a reader thread on the master side decodes the frames and stamps each one's arrival.
+// Pacing of a long keyed ticket, 300 digits at a key delay of 5 ms, over one pseudo-terminal:
+// tkwocx (tkw_hao_caizhong through the control) side by side with two reference senders written
+// here, taking turns within one run and writing one byte a write through the same port:
+//  - plain: a relative nanosleep of the pause after each frame;
+//  - scheduled: frame k at t0 + k x pause (a sleep to 60 us before, a spin for the rest).
+// A reader thread on the master side decodes the frames and stamps their arrival; the device under
+// the keypad port stamps the first write of each frame at the sender.
 //
-// Figures: the measured time of the ticket divided by the sum of its specified pauses (goal at most
-// 1.005), and the shortest gap between two consecutive frames at the reader divided by its
-// specified pause (goal at least 1.0: no pause may be short). The shortest gap between the starts
-// of two presses at the sender and the delivery latency across the pty (write to decoded frame)
-// are printed too: a gap at the reader is the sender's gap plus the difference of two deliveries.
+// Figures per sender: the span from the first frame's start to the last's over 299 pauses, at the
+// reader and at the sender; the shortest and the 5th-percentile gap between two frame starts over
+// the pause, at the sender and at the reader; the sending thread's processor time over the wall
+// time of its keying. Goals: tkwocx's median span at the reader within 0.002 of the scheduled
+// reference's, and no gap at tkwocx's sender shorter than the pause.
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "control/user_control.h"
 #include "link/keys.h"
 #include "platform/clock.h"
+#include "platform/message_box.h"
 #include "platform/posix_serial.h"
 #include "support/pty_pair.h"
 
@@ -29,29 +43,70 @@ using testing::PtyPair;
 
 using platform::Duration;
 
-struct Figures {
-  double pacing_ratio = 0;
-  double reader_gap_ratio = 0;
-  double sender_gap_ratio = 0;
-  double overshoot_us_per_pause = 0;
-  double delivery_us_min = 0;
-  double delivery_us_median = 0;
-  double delivery_us_max = 0;
-  std::size_t frames = 0;
-  std::size_t malformed = 0;
-};
-std::vector<Figures> runs;  // one a repetition
+constexpr std::size_t keys = 300;
+constexpr int pause_ms = 5;
+constexpr Duration scheduled_spin = std::chrono::microseconds(60);
 
-// Decodes frames off the master until `expected` arrived or `stop` is set; stamps each frame.
-// The reader polls without sleeping, so that its own wake-up latency stays out of the stamps.
-void read_frames(int master, std::size_t expected, platform::Clock& clock,
-                 const std::atomic<bool>& stop, std::vector<Duration>& arrivals,
-                 std::size_t& malformed) {
+Duration monotonic_now() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+}
+
+Duration thread_cpu() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+}
+
+// The keypad device with a stamp of the time each frame's first byte was handed to the line.
+class StampingDevice final : public platform::SerialDevice {
+ public:
+  StampingDevice(std::unique_ptr<platform::SerialDevice> inner, std::vector<Duration>& stamps)
+      : inner_(std::move(inner)), stamps_(stamps) {}
+  void configure(const platform::LineSettings& settings) override { inner_->configure(settings); }
+  void write(std::span<const std::uint8_t> bytes) override {
+    if (!decoder_.pending()) stamps_.push_back(monotonic_now());
+    for (std::uint8_t byte : bytes)
+      decoder_.push(byte);
+    inner_->write(bytes);
+  }
+  std::size_t read(std::span<std::uint8_t> into) override { return inner_->read(into); }
+  void discard_input() override { inner_->discard_input(); }
+  void discard_output() override { inner_->discard_output(); }
+
+ private:
+  std::unique_ptr<platform::SerialDevice> inner_;
+  std::vector<Duration>& stamps_;
+  link::KeyFrameDecoder decoder_;
+};
+
+class StampingBackend final : public platform::SerialBackend {
+ public:
+  StampingBackend(std::map<std::int16_t, std::string> paths, std::int16_t stamped)
+      : posix_(std::move(paths)), stamped_(stamped) {}
+  std::unique_ptr<platform::SerialDevice> open(std::int16_t port,
+                                               const platform::LineSettings& settings) override {
+    std::unique_ptr<platform::SerialDevice> device = posix_.open(port, settings);
+    if (port != stamped_) return device;
+    return std::make_unique<StampingDevice>(std::move(device), stamps);
+  }
+  std::vector<Duration> stamps;
+
+ private:
+  platform::PosixSerialBackend posix_;
+  std::int16_t stamped_;
+};
+
+// Decodes frames off the master until `expected` arrived or `stop` is set; stamps each frame. The
+// reader polls without sleeping, so that its own wake-up latency stays out of the stamps.
+void read_frames(int master, std::size_t expected, const std::atomic<bool>& stop,
+                 std::vector<Duration>& arrivals, std::size_t& malformed) {
   link::KeyFrameDecoder decoder;
   while (arrivals.size() < expected && !stop.load(std::memory_order_relaxed)) {
     std::uint8_t chunk[256];
     const ssize_t n = ::read(master, chunk, sizeof chunk);
-    const Duration at = clock.now();
+    const Duration at = monotonic_now();
     for (ssize_t i = 0; i < n; ++i) {
       if (const auto decoded = decoder.push(chunk[i])) {
         if (decoded->malformed) {
@@ -64,88 +119,150 @@ void read_frames(int master, std::size_t expected, platform::Clock& clock,
   }
 }
 
-Duration shortest_gap(const std::vector<Duration>& stamps) {
-  Duration shortest = Duration::max();
-  for (std::size_t i = 1; i < stamps.size(); ++i) {
-    shortest = std::min(shortest, stamps[i] - stamps[i - 1]);
-  }
-  return shortest;
+void write_frame(platform::SerialPort& port, link::Key key) {
+  const std::uint8_t code = link::key_row(key).code;
+  const std::array<std::uint8_t, 3> frame{code, link::frame_separator, code};
+  for (const std::uint8_t& byte : frame)
+    port.output({&byte, 1});
 }
 
-void BM_KeyPacing(benchmark::State& state) {
-  const auto keys = static_cast<std::size_t>(state.range(0));
-  const auto key_delay = static_cast<std::int16_t>(state.range(1));
+void nanosleep_until(Duration deadline) {
+  const auto secs = std::chrono::duration_cast<std::chrono::seconds>(deadline);
+  const timespec ts{static_cast<time_t>(secs.count()),
+                    static_cast<long>((deadline - secs).count())};
+  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+  }
+}
 
-  PtyPair pty;
+std::string digits() {
+  std::string text;
+  for (std::size_t i = 0; i < keys; ++i)
+    text += static_cast<char>('0' + i % 10);
+  return text;
+}
+
+enum SenderIndex : std::size_t { plain, scheduled, tkwocx };
+struct Sender {
+  const char* name;
+  std::function<void(control::UserControl1&)> send;
+};
+
+const std::array<Sender, 3> senders{{
+    {"plain",
+     [](control::UserControl1& control) {
+       const timespec pause{0, pause_ms * 1'000'000L};
+       for (std::size_t i = 0; i < keys; ++i) {
+         write_frame(control.form1().MSComm, link::digit_key(static_cast<int>(i % 10)));
+         ::nanosleep(&pause, nullptr);
+       }
+     }},
+    {"scheduled",
+     [](control::UserControl1& control) {
+       const Duration t0 = monotonic_now();
+       for (std::size_t i = 0; i < keys; ++i) {
+         const Duration at = t0 + std::chrono::milliseconds(pause_ms) * static_cast<long>(i);
+         if (at - monotonic_now() > scheduled_spin) nanosleep_until(at - scheduled_spin);
+         while (monotonic_now() < at) {
+         }
+         write_frame(control.form1().MSComm, link::digit_key(static_cast<int>(i % 10)));
+       }
+     }},
+    {"tkwocx",
+     [](control::UserControl1& control) {
+       const std::vector<std::string> args{digits(), std::to_string(pause_ms)};
+       control.invoke("tkw_hao_caizhong", args);
+     }},
+}};
+
+struct Gaps {
+  double shortest = 0;
+  double p5 = 0;
+};
+
+// Gaps between consecutive stamps over the pause.
+Gaps gaps_of(const std::vector<Duration>& stamps) {
+  std::vector<double> gaps;
+  for (std::size_t i = 1; i < stamps.size(); ++i)
+    gaps.push_back(double((stamps[i] - stamps[i - 1]).count()) / (1e6 * pause_ms));
+  std::sort(gaps.begin(), gaps.end());
+  return {gaps.front(), gaps[gaps.size() / 20]};
+}
+
+double span_of(const std::vector<Duration>& stamps) {
+  return double((stamps.back() - stamps.front()).count()) / (1e6 * pause_ms * double(keys - 1));
+}
+
+struct Figures {
+  double reader_span = 0;
+  double sender_span = 0;
+  Gaps sender_gaps;
+  Gaps reader_gaps;
+  double cpu_share = 0;
+};
+std::array<std::vector<Figures>, senders.size()> runs;
+std::size_t turn = 0;
+
+void BM_KeyPacingSideBySide(benchmark::State& state) {
+  PtyPair keypad_pty;
+  PtyPair slips_pty;
   platform::SystemClock clock;
-  platform::PosixSerialBackend backend({{1, pty.path()}});
-  platform::SerialPort port(backend);
-  port.set_comm_port(1);
-  port.set_settings("9600,n,8,1");
-  port.set_port_open(true);
-  const std::int16_t arrow_extra_delay = 0;
-  const link::Keypad keypad{port, clock, arrow_extra_delay};
+  StampingBackend backend({{1, keypad_pty.path()}, {3, slips_pty.path()}}, 1);
+  platform::MessageBox message_box;
+  control::UserControl1 control(link::Platform{clock, backend, message_box});
+  const std::vector<std::string> ports{"1", "3"};
+  if (control.invoke("tkw_init", ports) != control::Value(std::int16_t{4})) {
+    state.SkipWithError("the pseudo-terminals did not open");
+    return;
+  }
 
   for (auto _ : state) {
-    std::vector<Duration> arrivals;
-    std::vector<Duration> presses(keys);
-    arrivals.reserve(keys);
-    std::size_t malformed = 0;
-    std::atomic<bool> stop{false};
-    std::thread reader([&] {
-      platform::SystemClock reader_clock;
-      read_frames(pty.master(), keys, reader_clock, stop, arrivals, malformed);
-    });
+    // Each repetition starts with the next sender, so that no sender always runs first.
+    for (std::size_t k = 0; k < senders.size(); ++k) {
+      const std::size_t s = (turn + k) % senders.size();
+      std::vector<Duration> arrivals;
+      arrivals.reserve(keys);
+      backend.stamps.clear();
+      backend.stamps.reserve(keys);
+      std::size_t malformed = 0;
+      std::atomic<bool> stop{false};
+      std::thread reader(
+          [&] { read_frames(keypad_pty.master(), keys, stop, arrivals, malformed); });
 
-    const Duration start = clock.now();
-    for (std::size_t i = 0; i < keys; ++i) {
-      presses[i] = clock.now();
-      link::press(keypad, link::digit_key(static_cast<int>(i % 10)), key_delay);
+      const Duration cpu0 = thread_cpu();
+      const Duration wall0 = monotonic_now();
+      senders[s].send(control);
+      const Duration wall = monotonic_now() - wall0;
+      const Duration cpu = thread_cpu() - cpu0;
+
+      // Let the last frame cross the pty before the reader stops looking.
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      stop.store(true);
+      reader.join();
+      if (arrivals.size() != keys || backend.stamps.size() != keys || malformed != 0) {
+        state.SkipWithError("the reader did not decode every frame");
+        return;
+      }
+      runs[s].push_back({span_of(arrivals), span_of(backend.stamps), gaps_of(backend.stamps),
+                         gaps_of(arrivals), double(cpu.count()) / double(wall.count())});
+      if (s == tkwocx) state.SetIterationTime(double(wall.count()) / 1e9);
     }
-    const Duration end = clock.now();
-
-    // Every frame was written before the last pause began: they have long arrived.
-    stop.store(true);
-    reader.join();
-    if (arrivals.size() != keys || malformed != 0) {
-      state.SkipWithError("the reader did not decode every frame");
-      break;
-    }
-
-    const double pause_ns = 1e6 * double(key_delay);
-    const double specified_ns = pause_ns * double(keys);
-    const double total_ns = double((end - start).count());
-    state.SetIterationTime(total_ns / 1e9);
-
-    std::vector<double> delivery_us(keys);
-    for (std::size_t i = 0; i < keys; ++i) {
-      delivery_us[i] = double((arrivals[i] - presses[i]).count()) / 1e3;
-    }
-    std::sort(delivery_us.begin(), delivery_us.end());
-
-    Figures last;
-    last.pacing_ratio = total_ns / specified_ns;
-    last.reader_gap_ratio = double(shortest_gap(arrivals).count()) / pause_ns;
-    last.sender_gap_ratio = double(shortest_gap(presses).count()) / pause_ns;
-    last.overshoot_us_per_pause = (total_ns - specified_ns) / 1e3 / double(keys);
-    last.delivery_us_min = delivery_us.front();
-    last.delivery_us_median = delivery_us[keys / 2];
-    last.delivery_us_max = delivery_us.back();
-    last.frames = arrivals.size();
-    last.malformed = malformed;
-    runs.push_back(last);
-    state.counters["pacing_ratio"] = last.pacing_ratio;
-    state.counters["reader_gap_ratio"] = last.reader_gap_ratio;
-    state.counters["sender_gap_ratio"] = last.sender_gap_ratio;
+    ++turn;
+  }
+  for (std::size_t s = 0; s < senders.size(); ++s) {
+    state.counters[std::string(senders[s].name) + "_span"] = runs[s].back().reader_span;
   }
 }
 
-BENCHMARK(BM_KeyPacing)
-    ->Args({300, 5})
+BENCHMARK(BM_KeyPacingSideBySide)
     ->Iterations(1)
     ->Repetitions(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
 
 }  // namespace
 }  // namespace tkw::bench
@@ -155,40 +272,48 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  auto& runs = tkw::bench::runs;
-  if (runs.empty()) return 1;
-  std::printf("\nrun  pacing  reader-gap  sender-gap  overshoot/pause  delivery min/median/max\n");
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    const auto& f = runs[i];
-    std::printf("%3zu  %.5f  %.5f     %.5f     %6.1f us        %.1f / %.1f / %.1f us\n", i + 1,
-                f.pacing_ratio, f.reader_gap_ratio, f.sender_gap_ratio, f.overshoot_us_per_pause,
-                f.delivery_us_min, f.delivery_us_median, f.delivery_us_max);
+  using namespace tkw::bench;
+  if (runs.back().empty()) return 1;
+
+  std::printf("\n%zu keys, pause %d ms; span = (last frame start - first) / (%zu x pause)\n", keys,
+              pause_ms, keys - 1);
+  std::printf(
+      "sender     run  span reader  span sender  gap sender min / p5  gap reader min / p5  cpu\n");
+  std::array<double, senders.size()> spans{};
+  double tkwocx_shortest = 0;
+  for (std::size_t s = 0; s < senders.size(); ++s) {
+    std::vector<double> reader_span;
+    std::vector<double> sender_span;
+    std::vector<double> sender_p5;
+    std::vector<double> reader_p5;
+    std::vector<double> cpu;
+    double sender_min = INFINITY;
+    double reader_min = INFINITY;
+    for (std::size_t r = 0; r < runs[s].size(); ++r) {
+      const Figures& f = runs[s][r];
+      std::printf("%-10s %3zu  %.5f      %.5f      %.5f / %.5f    %.5f / %.5f    %.2f%%\n",
+                  senders[s].name, r + 1, f.reader_span, f.sender_span, f.sender_gaps.shortest,
+                  f.sender_gaps.p5, f.reader_gaps.shortest, f.reader_gaps.p5, 100 * f.cpu_share);
+      reader_span.push_back(f.reader_span);
+      sender_span.push_back(f.sender_span);
+      sender_p5.push_back(f.sender_gaps.p5);
+      reader_p5.push_back(f.reader_gaps.p5);
+      cpu.push_back(f.cpu_share);
+      sender_min = std::min(sender_min, f.sender_gaps.shortest);
+      reader_min = std::min(reader_min, f.reader_gaps.shortest);
+    }
+    spans[s] = median(reader_span);
+    if (s == tkwocx) tkwocx_shortest = sender_min;
+    std::printf(
+        "%-10s med  %.5f      %.5f      %.5f / %.5f    %.5f / %.5f    %.2f%%  (min: lowest)\n",
+        senders[s].name, spans[s], median(sender_span), sender_min, median(sender_p5), reader_min,
+        median(reader_p5), 100 * median(cpu));
   }
-  const auto median = [&](double tkw::bench::Figures::*field) {
-    std::vector<double> v;
-    for (const auto& f : runs)
-      v.push_back(f.*field);
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  const auto lowest = [&](double tkw::bench::Figures::*field) {
-    double low = runs.front().*field;
-    for (const auto& f : runs)
-      low = std::min(low, f.*field);
-    return low;
-  };
-  using F = tkw::bench::Figures;
-  const double pacing = median(&F::pacing_ratio);
-  const double reader_gap = median(&F::reader_gap_ratio);
+  const double difference = spans[tkwocx] - spans[scheduled];
   std::printf(
-      "pacing ratio (measured / sum of specified pauses), median of %zu: %.5f  goal <= 1.005: "
-      "%s\n",
-      runs.size(), pacing, pacing <= 1.005 ? "met" : "MISSED");
-  std::printf(
-      "shortest gap at the reader / its pause, median of %zu: %.5f (lowest %.5f)  goal >= 1.0: "
-      "%s\n",
-      runs.size(), reader_gap, lowest(&F::reader_gap_ratio), reader_gap >= 1.0 ? "met" : "MISSED");
-  std::printf("shortest gap at the sender / its pause, lowest of %zu: %.5f\n", runs.size(),
-              lowest(&F::sender_gap_ratio));
+      "tkwocx span - scheduled span (medians at the reader): %+.5f  goal within 0.002: %s\n",
+      difference, std::abs(difference) <= 0.002 ? "met" : "MISSED");
+  std::printf("shortest gap at tkwocx's sender / pause: %.6f  goal >= 1: %s\n", tkwocx_shortest,
+              tkwocx_shortest >= 1.0 ? "met" : "MISSED");
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <span>
 
 #include "link/text.h"
 #include "platform/error.h"
@@ -57,10 +58,17 @@ void press(const Keypad& keypad, Key key, std::int16_t yanchi) {
   const std::array<std::uint8_t, 3> plain{row.code, frame_separator, row.code};
   const std::span<const std::uint8_t> frame =
       row.extended ? std::span<const std::uint8_t>(extended) : std::span<const std::uint8_t>(plain);
-  // One write a byte: the keypad emulator reads the frame byte by byte.
-  for (const std::uint8_t& byte : frame)
+  // One write a byte: the keypad emulator reads the frame byte by byte. The pause runs from the
+  // moment the first byte has been written, so that writing the rest of the frame and waking up
+  // are part of it rather than added to every key; the next frame starts when it ends. The clock
+  // is read after that write, not before it: a frame that goes out late, however late (a thread
+  // stopped on a loaded machine), moves the next one by as much, and two frames never start
+  // closer together than the pause between them.
+  keypad.port.output(frame.first(1));
+  const platform::Duration frame_started = keypad.clock.now();
+  for (const std::uint8_t& byte : frame.subspan(1))
     keypad.port.output({&byte, 1});
-  keypad.pause(pause);
+  keypad.clock.sleep_until(frame_started + platform::Millis(pause < 0 ? 0 : pause));
 }
 
 // The general rule's characters besides the digits, tested in this order; case matters except

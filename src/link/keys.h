@@ -87,12 +87,14 @@ struct Keypad {
   platform::Clock& clock;
   const std::int16_t& arrow_extra_delay;
 
-  // A plain sleep; a negative span pauses 0 ms.
+  // A fixed wait of the caller's, from now; a negative span pauses 0 ms.
   void pause(std::int64_t ms) const;
 };
 
 // One key: its frame (one write a byte), then its pause: `yanchi`, or arrow_extra_delay + `yanchi`
-// for an arrow. Throws overflow when an arrow's pause leaves the 16-bit range, before any byte.
+// for an arrow, counted from the frame's first byte (a negative pause is 0). Returns when the pause
+// has ended, so that whatever the caller does next (another key, a fixed wait) comes after it.
+// Throws overflow when an arrow's pause leaves the 16-bit range, before any byte.
 void press(const Keypad& keypad, Key key, std::int16_t yanchi);
 
 inline void anjian_enter_dll(const Keypad& k, std::int16_t yanchi) {

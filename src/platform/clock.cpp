@@ -43,7 +43,7 @@ timespec to_timespec(Duration d) {
   return ts;
 }
 
-void sleep_until(Duration deadline) {
+void nanosleep_until(Duration deadline) {
   const timespec ts = to_timespec(deadline);
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
   }
@@ -69,13 +69,13 @@ Duration SystemClock::now() {
   return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
 }
 
-void SystemClock::sleep_for(Millis span) {
-  if (span.count() <= 0) return;
+void SystemClock::sleep_until(Duration deadline) {
   set_timer_slack();
-  const Duration deadline = now() + span;
+  const Duration start = now();
+  if (start >= deadline) return;
   const Duration early(std::min<std::int64_t>(timing.wake_late_ns, max_spin_ns));
-  const Duration wake_at = deadline - std::min<Duration>(early, span / 2);
-  sleep_until(wake_at);
+  const Duration wake_at = deadline - std::min<Duration>(early, (deadline - start) / 2);
+  nanosleep_until(wake_at);
 
   const std::int64_t late = std::clamp<std::int64_t>((now() - wake_at).count(), 0, max_spin_ns);
   std::int64_t& estimate = timing.wake_late_ns;
@@ -85,7 +85,7 @@ void SystemClock::sleep_for(Millis span) {
   Duration t = now();
   while (t < deadline) {
     if (deadline - t > Duration(max_spin_ns)) {
-      sleep_until(deadline);  // a wake-up far too early (it should not happen): sleep again
+      nanosleep_until(deadline);  // a wake-up far too early (it should not happen): sleep again
     } else {
       cpu_relax();
     }

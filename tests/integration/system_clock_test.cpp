@@ -20,6 +20,18 @@ TEST(SystemClock, APauseIsNeverShort) {
   }
 }
 
+TEST(SystemClock, ASleepUntilADeadlineNeverEndsBeforeIt) {
+  SystemClock clock;
+  Duration deadline = clock.now();
+  for (int round = 0; round < 20; ++round) {
+    deadline += std::chrono::microseconds(2500);
+    clock.sleep_until(deadline);
+    EXPECT_GE(clock.now(), deadline);
+  }
+  clock.sleep_until(deadline - Millis(10));  // long past: returns without sleeping
+  EXPECT_GE(clock.now(), deadline);
+}
+
 TEST(SystemClock, APauseOnAnotherThreadThanTheClocksIsNeverShort) {
   SystemClock clock;  // made on this thread, used on another
   std::thread other([&] {
