@@ -1,4 +1,5 @@
 // The lists of the console and the setting that keeps their positions.
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -118,6 +119,13 @@ void add_items(ComboBox& list, auto&& items) {
     list.add_item(std::string(item));
 }
 
+// Selects the item of that text, when the list has one.
+void select_item(ComboBox& list, std::string_view item) {
+  const std::vector<std::string>& items = list.items();
+  const auto found = std::find(items.begin(), items.end(), item);
+  if (found != items.end()) list.set_list_index(static_cast<int>(found - items.begin()));
+}
+
 // Steps shared by both lists' clicks: the machine-pick buttons and the ticket check.
 void apply_game(Console& form) {
   const int family = form.Combo1.list_index();
@@ -126,8 +134,7 @@ void apply_game(Console& form) {
   form.Command20.visible = machine_pick;
   form.Command21.visible = machine_pick;
   form.Command22.visible = machine_pick;
-  const bool one_check = family == sports && game == kuaiying_481;
-  form.Combo4.set_list_index(one_check ? 0 : ticket_checks - 1);
+  select_item(form.Combo4, family == sports && game == kuaiying_481 ? "1" : "500");
 }
 
 void save_setting(Console& form) {
@@ -154,7 +161,7 @@ void init(Console& form) {
   for (int check = 1; check <= ticket_checks; ++check)
     form.Combo4.add_item(std::to_string(check));
   select_saved(form.Combo1, form.setting_fields[family_field]);
-  form.Combo4.set_list_index(ticket_checks - 1);
+  select_item(form.Combo4, "500");
   form.Combo5.add_item("0");
   for (int step = 1; step < ticket_intervals; ++step) {
     form.Combo5.add_item(std::to_string(step * ticket_interval_step));
