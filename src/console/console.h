@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -167,7 +166,6 @@ void Option2_Click(Console& form, int Index);
 
 // The clock: the local date and time in the display form of the host's locale.
 void Timer1_Timer(Console& form);
-std::string display_date_time(const std::tm& local);
 
 // The number-list tools. Each replaces the list file, or shows why it did not.
 void Command10_Click(Console& form);

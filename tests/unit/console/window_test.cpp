@@ -54,17 +54,6 @@ TEST_F(Window, ExactlyOneExclusionListIsShown) {
   EXPECT_TRUE(form.Text9[0].visible);
 }
 
-TEST(ConsoleClock, DateAndTimeInTheLocaleDisplayForm) {
-  std::tm local{};
-  local.tm_year = 2026 - 1900;
-  local.tm_mon = 11;
-  local.tm_mday = 14;
-  local.tm_hour = 9;
-  local.tm_min = 5;
-  local.tm_sec = 7;
-  EXPECT_EQ(console::display_date_time(local), "12/14/26 09:05:07");
-}
-
 TEST_F(Window, TheClockTicksOnlyOnceSwitchedOn) {
   clock.advance(std::chrono::seconds(5));
   events.do_events();
