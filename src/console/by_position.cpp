@@ -3,41 +3,16 @@
 #include "console/console.h"
 #include "console/number_list.h"
 #include "console/prompts.h"
+#include "platform/error.h"
 
 namespace tkw::console {
 
 namespace {
 
-constexpr int hundreds = 0;  // Check1(0) to Check1(9); tens from 10, units from 20
+// The first box of each column of Check1.
+constexpr int hundreds = 0;
 constexpr int tens = 10;
 constexpr int units = 20;
-
-struct BoxButton {
-  std::string_view handler;
-  int first_box;
-  int boxes;
-  bool tick;
-};
-
-constexpr BoxButton box_buttons[] = {
-    {"Command10_Click", hundreds, 10, true}, {"Command11_Click", hundreds, 10, false},
-    {"Command12_Click", tens, 10, true},     {"Command13_Click", tens, 10, false},
-    {"Command14_Click", units, 10, true},    {"Command15_Click", units, 10, false},
-    {"Command9_Click", hundreds, 30, false},
-};
-
-consteval const BoxButton& box_button(std::string_view handler) {
-  for (const BoxButton& button : box_buttons) {
-    if (button.handler == handler) return button;
-  }
-  throw "no such button";
-}
-
-void set_boxes(Console& form, const BoxButton& button) {
-  for (int box = button.first_box; box < button.first_box + button.boxes; ++box) {
-    form.Check1[static_cast<std::size_t>(box)].value = button.tick;
-  }
-}
 
 bool ticked(const Console& form, int column, int digit) {
   return form.Check1[static_cast<std::size_t>(column + digit)].value;
@@ -52,26 +27,14 @@ bool filled(const Console& form, int column) {
 
 }  // namespace
 
-void Command10_Click(Console& form) {
-  set_boxes(form, box_button("Command10_Click"));
-}
-void Command11_Click(Console& form) {
-  set_boxes(form, box_button("Command11_Click"));
-}
-void Command12_Click(Console& form) {
-  set_boxes(form, box_button("Command12_Click"));
-}
-void Command13_Click(Console& form) {
-  set_boxes(form, box_button("Command13_Click"));
-}
-void Command14_Click(Console& form) {
-  set_boxes(form, box_button("Command14_Click"));
-}
-void Command15_Click(Console& form) {
-  set_boxes(form, box_button("Command15_Click"));
-}
-void Command9_Click(Console& form) {
-  set_boxes(form, box_button("Command9_Click"));
+void DigitBoxesClick::operator()(Console& form) const {
+  if (first_box < 0 || boxes < 0 || first_box + boxes > static_cast<int>(form.Check1.size())) {
+    throw Error(ErrorKind::out_of_range, "no digit boxes " + std::to_string(first_box) + " to " +
+                                             std::to_string(first_box + boxes - 1));
+  }
+  for (int box = first_box; box < first_box + boxes; ++box) {
+    form.Check1[static_cast<std::size_t>(box)].value = tick;
+  }
 }
 
 void Command8_Click(Console& form) {

@@ -146,12 +146,16 @@ void Command2_Click(Console& form);
 void Command19_Click(Console& form);
 void chongfu(Console& form);
 
-// Entering a box of the print range selects its option button.
-void Text1_GotFocus(Console& form);
-void Text2_GotFocus(Console& form);
-void Text3_GotFocus(Console& form);
-void Text4_GotFocus(Console& form);
-void Text5_GotFocus(Console& form);
+// Entering a box of the print range selects the button of Option1 that the box belongs to.
+struct RangeBoxGotFocus {
+  int option;  // 0 "全部", 1 "张数", 2 "注数"
+  void operator()(Console& form) const;
+};
+inline constexpr RangeBoxGotFocus Text1_GotFocus{1};
+inline constexpr RangeBoxGotFocus Text2_GotFocus{1};
+inline constexpr RangeBoxGotFocus Text3_GotFocus{2};
+inline constexpr RangeBoxGotFocus Text4_GotFocus{2};
+inline constexpr RangeBoxGotFocus Text5_GotFocus{0};
 
 // The grid. add_msflexgrid1a throws Error(file_io) when the file cannot be read, and leaves the
 // grid as it was.
@@ -167,14 +171,23 @@ void Option2_Click(Console& form, int Index);
 // The clock: the local date and time in the display form of the host's locale.
 void Timer1_Timer(Console& form);
 
+// The buttons that tick or clear a run of the digit boxes: a column of ten (hundreds from
+// Check1(0), tens from Check1(10), units from Check1(20)), or all thirty.
+struct DigitBoxesClick {
+  int first_box;
+  int boxes;
+  bool tick;
+  void operator()(Console& form) const;
+};
+inline constexpr DigitBoxesClick Command10_Click{0, 10, true};
+inline constexpr DigitBoxesClick Command11_Click{0, 10, false};
+inline constexpr DigitBoxesClick Command12_Click{10, 10, true};
+inline constexpr DigitBoxesClick Command13_Click{10, 10, false};
+inline constexpr DigitBoxesClick Command14_Click{20, 10, true};
+inline constexpr DigitBoxesClick Command15_Click{20, 10, false};
+inline constexpr DigitBoxesClick Command9_Click{0, 30, false};
+
 // The number-list tools. Each replaces the list file, or shows why it did not.
-void Command10_Click(Console& form);
-void Command11_Click(Console& form);
-void Command12_Click(Console& form);
-void Command13_Click(Console& form);
-void Command14_Click(Console& form);
-void Command15_Click(Console& form);
-void Command9_Click(Console& form);
 void Command8_Click(Console& form);
 void Command16_Click(Console& form);
 void Command17_Click(Console& form);

@@ -3,6 +3,8 @@
 #include <fstream>
 
 #include "console/console.h"
+#include "platform/error.h"
+#include "support/errors.h"
 #include "unit/console/console_fixture.h"
 
 namespace tkw::testing {
@@ -77,7 +79,7 @@ TEST_F(Tools, TheExclusionListShownCounts) {
 
 TEST_F(Tools, ColumnButtonsTickAndClearTheirTenBoxes) {
   const struct {
-    void (*handler)(console::Console&);
+    console::DigitBoxesClick handler;
     const char* boxes;  // Check1(0) to Check1(29) afterwards, x ticked
   } rows[] = {
       {console::Command10_Click, "xxxxxxxxxx...................."},
@@ -97,6 +99,10 @@ TEST_F(Tools, ColumnButtonsTickAndClearTheirTenBoxes) {
       boxes += digit.value ? 'x' : '.';
     EXPECT_EQ(boxes, row.boxes);
   }
+  EXPECT_EQ(error_of([&] {
+              console::DigitBoxesClick{25, 10, true}(form);
+            }),
+            ErrorKind::out_of_range);
 }
 
 TEST_F(Tools, ByPositionNeedsADigitInEveryColumn) {

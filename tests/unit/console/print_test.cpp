@@ -89,7 +89,7 @@ TEST_F(Print, TheFormatButtonDoesNothing) {
 
 TEST_F(Print, EnteringARangeBoxSelectsItsOption) {
   const struct {
-    void (*handler)(console::Console&);
+    console::RangeBoxGotFocus handler;
     int option;
   } rows[] = {
       {console::Text1_GotFocus, 1}, {console::Text5_GotFocus, 0}, {console::Text2_GotFocus, 1},
