@@ -45,6 +45,17 @@ def load(path):
     return lib
 
 
+def read_exactly(fd, count):
+    """A pseudo-terminal may hand over a frame in pieces."""
+    data = b""
+    while len(data) < count:
+        piece = os.read(fd, count - len(data))
+        if not piece:
+            break
+        data += piece
+    return data
+
+
 class Session(unittest.TestCase):
     lib = None
 
@@ -89,7 +100,7 @@ class Session(unittest.TestCase):
             os.environ["TKW_PORT_64"] = "/nonexistent/tty64"
             self.assertEqual(self.call("tkw_init", "61", "62"), (0, 4))
             self.assertEqual(self.call("tkw_hao_return", "0"), (0, 1))
-            self.assertEqual(os.read(ptys[0][0], 3), b"\x0e\x2b\x0e")
+            self.assertEqual(read_exactly(ptys[0][0], 3), b"\x0e\x2b\x0e")
             self.assertEqual(self.lib.tkw_do_events(), 0)
             self.assertEqual(self.call("tkw_init", "63", "64"), (0, 1))
         finally:
