@@ -53,7 +53,7 @@ void UserControl1::do_events() {
   form1().events.do_events();
 }
 
-void settle_wait(Form1& form, std::int16_t a7) {
+void settle_wait(link::TerminalLink& form, std::int16_t a7) {
   for (std::int16_t pass = 0; pass < a7; ++pass) {
     form.clock.sleep_for(platform::Millis(100));
     form.events.do_events();

@@ -8,12 +8,19 @@
 #include <string_view>
 #include <variant>
 
+#include "console/console.h"
 #include "link/terminal_link.h"
 
 namespace tkw::control {
 
-// The control's hidden form: ports, timers and the state shared between calls.
-using Form1 = link::TerminalLink;
+// The control's hidden form: ports, timers and the state shared between calls,
+// beside the station console, which nothing shows and no method calls.
+struct Form1 : link::TerminalLink {
+  explicit Form1(const link::Platform& platform)
+      : link::TerminalLink(platform), console(events, message_box) {}
+
+  console::Console console;
+};
 
 enum class ResultKind { number, text, none };
 using Value = std::variant<std::monostate, std::int16_t, std::string>;
@@ -60,6 +67,6 @@ class UserControl1 {
 };
 
 // `a7` passes of a 100 ms pause followed by processing the thread's events.
-void settle_wait(Form1& form, std::int16_t a7);
+void settle_wait(link::TerminalLink& form, std::int16_t a7);
 
 }  // namespace tkw::control

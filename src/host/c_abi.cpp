@@ -162,11 +162,10 @@ int32_t tkw_set_message_box(tkw_message_box_fn handler, void* user_data) {
       box.set_handler({});
       return std::int32_t{0};
     }
-    box.set_handler([handler, user_data](std::string_view text, std::string_view caption,
-                                         MessageButtons buttons) {
-      const std::string text_z(text);
-      const std::string caption_z(caption);
-      const bool yes_no = buttons == MessageButtons::yes_no;
+    box.set_handler([handler, user_data](const tkw::platform::Message& message) {
+      const std::string text_z(message.text);
+      const std::string caption_z(message.caption);
+      const bool yes_no = message.buttons == MessageButtons::yes_no;
       const int answer = handler(user_data, text_z.c_str(), caption_z.c_str(),
                                  yes_no ? TKW_BUTTONS_YES_NO : TKW_BUTTONS_OK);
       if (!yes_no) return MessageAnswer::ok;

@@ -12,6 +12,8 @@ std::string_view error_kind_name(ErrorKind kind) {
       return "subscript out of range";
     case ErrorKind::type_mismatch:
       return "type mismatch";
+    case ErrorKind::file_io:
+      return "path/file access error";
     case ErrorKind::unknown_method:
       return "unknown method";
     case ErrorKind::wrong_argument_count:

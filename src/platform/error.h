@@ -15,6 +15,7 @@ enum class ErrorKind : std::int32_t {
   overflow = 6,           // a number outside its range
   out_of_range = 9,       // an index beyond a table or a grid
   type_mismatch = 13,     // a text that is no number
+  file_io = 75,           // a file or folder that cannot be read or written
   unknown_method = 1002,  // no method of that name or dispatch id
   wrong_argument_count = 1003,
   port_invalid = 8002,       // no such port, or a setting the port cannot take

@@ -4,12 +4,14 @@
 
 namespace tkw::platform {
 
-MessageAnswer MessageBox::show(std::string_view text, std::string_view caption,
-                               MessageButtons buttons) {
-  if (handler_) return handler_(text, caption, buttons);
+MessageAnswer MessageBox::show(const Message& message) {
+  if (handler_) return handler_(message);
+  const std::string_view text = message.text;
+  const std::string_view caption = message.caption;
   std::fprintf(stderr, "%.*s%s%.*s\n", static_cast<int>(caption.size()), caption.data(),
                caption.empty() ? "" : ": ", static_cast<int>(text.size()), text.data());
-  return buttons == MessageButtons::ok ? MessageAnswer::ok : MessageAnswer::yes;
+  if (message.buttons == MessageButtons::ok) return MessageAnswer::ok;
+  return message.default_button == DefaultButton::first ? MessageAnswer::yes : MessageAnswer::no;
 }
 
 }  // namespace tkw::platform

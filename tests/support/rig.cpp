@@ -5,11 +5,10 @@
 namespace tkw::testing {
 
 Rig::Rig() {
-  message_box.set_handler(
-      [this](std::string_view text, std::string_view, platform::MessageButtons) {
-        messages.emplace_back(text);
-        return platform::MessageAnswer::ok;
-      });
+  message_box.set_handler([this](const platform::Message& message) {
+    messages.emplace_back(message.text);
+    return platform::MessageAnswer::ok;
+  });
 }
 
 control::Value Rig::call(std::string_view method, std::vector<std::string> args) {

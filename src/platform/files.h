@@ -1,0 +1,26 @@
+// Per-user files: the XDG base folders, reading a whole file, and replacing a whole file so that
+// nobody ever sees a part of it.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tkw::platform {
+
+// $XDG_CONFIG_HOME, else $HOME/.config; nothing when neither gives an absolute path.
+std::optional<std::filesystem::path> user_config_home();
+// $XDG_DATA_HOME, else $HOME/.local/share; nothing when neither gives an absolute path.
+std::optional<std::filesystem::path> user_data_home();
+
+// The bytes of a regular file, or nothing when no file stands at `file`. Throws Error(file_io)
+// when something else stands there or the file cannot be read.
+std::optional<std::string> read_whole_file(const std::filesystem::path& file);
+
+// Writes `bytes` to a new file in the folder of `file` and renames it to `file`, creating missing
+// folders (owner only). Whatever stood at `file` is replaced, never followed: a link planted there
+// is replaced by the file. Throws Error(file_io), and then `file` is as it was.
+void replace_file(const std::filesystem::path& file, std::string_view bytes);
+
+}  // namespace tkw::platform

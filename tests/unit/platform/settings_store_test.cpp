@@ -1,0 +1,122 @@
+#include "platform/settings_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "platform/error.h"
+#include "support/errors.h"
+#include "support/user_folders.h"
+
+namespace tkw::testing {
+namespace {
+
+using platform::SettingsStore;
+using namespace std::string_literals;
+
+struct Settings : ::testing::Test {
+  std::filesystem::path file() const { return folders.config / "tkwocx" / "settings.ini"; }
+  void write(const std::string& bytes) {
+    std::filesystem::create_directories(file().parent_path());
+    std::ofstream(file(), std::ios::binary) << bytes;
+  }
+
+  TemporaryUserFolders folders;
+  SettingsStore store{folders.config};
+};
+
+TEST_F(Settings, ForTheUserUnderTheXdgConfigurationFolder) {
+  EXPECT_EQ(SettingsStore::for_user().folder(), folders.config);
+  ::setenv("XDG_CONFIG_HOME", "relative/path", 1);
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') {
+    EXPECT_EQ(SettingsStore::for_user().folder(), std::filesystem::path(home) / ".config");
+  }
+  ::unsetenv("XDG_CONFIG_HOME");
+  const std::string saved_home = home ? home : "";
+  ::unsetenv("HOME");
+  EXPECT_EQ(SettingsStore::for_user().folder(), std::nullopt);
+  if (!saved_home.empty()) ::setenv("HOME", saved_home.c_str(), 1);
+}
+
+TEST_F(Settings, AbsentUntilSavedThenExactlyAsSaved) {
+  EXPECT_EQ(store.get("tkwocx", "form1", "form1_caption"), std::nullopt);
+  store.save("tkwocx", "form1", "form1_caption", "0@1@0@9@0");
+  EXPECT_EQ(file_bytes(file()), "[form1]\nform1_caption=0@1@0@9@0\n");
+  EXPECT_EQ(store.get("tkwocx", "form1", "form1_caption"), "0@1@0@9@0");
+  for (const char* value : {"", " padded = ;not a comment ", "a=b", "中文"}) {
+    store.save("tkwocx", "form1", "form1_caption", value);
+    EXPECT_EQ(store.get("tkwocx", "form1", "form1_caption"), value);
+  }
+  EXPECT_EQ(std::filesystem::status(file().parent_path()).permissions(),
+            std::filesystem::perms::owner_all);
+}
+
+TEST_F(Settings, OtherLinesStayAsTheyWere) {
+  write(
+      "; kept\r\n[other]\nform1_caption=other\n[form1]\nx=1\nform1_caption=old\ny=2\n[form1]\n"
+      "z=3");
+  EXPECT_EQ(store.get("tkwocx", "form1", "form1_caption"), "old");
+  EXPECT_EQ(store.get("tkwocx", "form1", "z"), "3");
+  store.save("tkwocx", "form1", "form1_caption", "new");
+  store.save("tkwocx", "form1", "w", "4");
+  store.save("tkwocx", "third", "k", "v");
+  EXPECT_EQ(file_bytes(file()),
+            "; kept\r\n[other]\nform1_caption=other\n[form1]\nw=4\nx=1\nform1_caption=new\ny=2\n"
+            "[form1]\nz=3\n[third]\nk=v\n");
+  EXPECT_EQ(store.get("tkwocx", "other", "form1_caption"), "other");
+}
+
+TEST_F(Settings, ADamagedFileHoldsNothingAndCanBeSavedOver) {
+  write("\0\xff[form1\nform1_caption\n form1_caption=1\n=2\n[]\n"s);
+  EXPECT_EQ(store.get("tkwocx", "form1", "form1_caption"), std::nullopt);
+  store.save("tkwocx", "form1", "form1_caption", "v");
+  EXPECT_EQ(store.get("tkwocx", "form1", "form1_caption"), "v");
+  write("[form1]\r\nform1_caption=1@2@3@4@5\r\n");
+  EXPECT_EQ(store.get("tkwocx", "form1", "form1_caption"), "1@2@3@4@5");
+}
+
+TEST_F(Settings, NamesAndValuesThatCannotBeStoredAreRefused) {
+  const struct {
+    const char* title;
+    const char* section;
+    const char* key;
+  } names[] = {
+      {"", "s", "k"},    {".", "s", "k"},   {"..", "s", "k"},   {"a/b", "s", "k"},
+      {"t", "", "k"},    {"t", "a]b", "k"}, {"t", "a\nb", "k"}, {"t", "s", ""},
+      {"t", "s", "a=b"}, {"t", "s", "[k"},  {"t", "s", "k\r"},
+  };
+  for (const auto& name : names) {
+    EXPECT_EQ(error_of([&] { store.get(name.title, name.section, name.key); }),
+              ErrorKind::invalid_call)
+        << name.title << "|" << name.section << "|" << name.key;
+    EXPECT_EQ(error_of([&] { store.save(name.title, name.section, name.key, "v"); }),
+              ErrorKind::invalid_call);
+  }
+  for (const std::string& value : {"a\nb"s, "a\rb"s, "a\0b"s}) {
+    EXPECT_EQ(error_of([&] { store.save("t", "s", "k", value); }), ErrorKind::invalid_call);
+  }
+  EXPECT_TRUE(folders.entries().empty());
+}
+
+TEST_F(Settings, WithoutAFolderNothingIsStored) {
+  SettingsStore nowhere{std::nullopt};
+  EXPECT_EQ(nowhere.get("tkwocx", "form1", "form1_caption"), std::nullopt);
+  EXPECT_EQ(error_of([&] { nowhere.save("tkwocx", "form1", "form1_caption", "v"); }),
+            ErrorKind::file_io);
+}
+
+TEST_F(Settings, AnUnreadableFileIsAnErrorNotAnAbsentValue) {
+  std::filesystem::create_directories(file());
+  EXPECT_EQ(error_of([&] { store.get("tkwocx", "form1", "form1_caption"); }), ErrorKind::file_io);
+  EXPECT_EQ(error_of([&] { store.save("tkwocx", "form1", "form1_caption", "v"); }),
+            ErrorKind::file_io);
+  std::filesystem::remove(file());
+  ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+  EXPECT_EQ(error_of([&] { store.get("tkwocx", "form1", "form1_caption"); }), ErrorKind::file_io)
+      << "a pipe in the file's place neither hangs nor counts as a file";
+}
+
+}  // namespace
+}  // namespace tkw::testing
