@@ -58,17 +58,6 @@ def load(path):
     return lib
 
 
-def read_exactly(fd, count):
-    """A pseudo-terminal may hand over a frame in pieces."""
-    data = b""
-    while len(data) < count:
-        piece = os.read(fd, count - len(data))
-        if not piece:
-            break
-        data += piece
-    return data
-
-
 class Session(unittest.TestCase):
     lib = None
 
