@@ -42,7 +42,7 @@ void BM_SevenStarSlip(benchmark::State& state) {
   bet.a2 = "2";
   bet.a5 = "0123|4567|89|0|12|345|6789";
   for (auto _ : state)
-    slips::xuan_hao_7x_2dai(form, "6", bet);
+    slips::xuan_hao_7x_2dai(form.slip_reader(), "6", bet);
   const double wire_ns = static_cast<double>(NullDevice::last_size) * 10 / 38400 * 1e9;
   state.counters["packet_bytes"] = static_cast<double>(NullDevice::last_size);
   state.counters["wire_ns"] = wire_ns;

@@ -51,13 +51,15 @@ void BM_SettleWaitCpu(benchmark::State& state) {
   }
 
   for (auto _ : state) {
-    const std::uint8_t accepted[] = {link::reply_marker, link::reply_accepted, link::reply_marker};
-    if (::write(slips_pty.master(), accepted, sizeof accepted) != sizeof accepted) {
+    link::begin_slip_request(form);
+    link::begin_sending(form);
+    link::send_slip(form.slip_reader(), std::vector<std::uint8_t>{0xAA, 0xBB, 0xCC, 0x00, 0x00});
+    const link::ReplyFrame accepted = link::reply_frame(link::reply_accepted);
+    if (::write(slips_pty.master(), accepted.data(), accepted.size()) !=
+        static_cast<ssize_t>(accepted.size())) {
       state.SkipWithError("cannot write the reply");
       return;
     }
-    form.state = link::WorkingState{};
-    form.Timer3.set_enabled(true);
 
     const double cpu0 = seconds_of(CLOCK_PROCESS_CPUTIME_ID);
     const double wall0 = seconds_of(CLOCK_MONOTONIC);
@@ -65,15 +67,14 @@ void BM_SettleWaitCpu(benchmark::State& state) {
     const double wall = seconds_of(CLOCK_MONOTONIC) - wall0;
     const double cpu = seconds_of(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
 
-    form.Timer2.set_enabled(false);
-    form.Timer3.set_enabled(false);
+    link::end_slip_request(form);
     last = Figures{cpu, wall, 0.1 * a7, true};
-    if (!form.state.reply_received) state.SkipWithError("the receive event did not run");
+    if (!form.reply().reply_received) state.SkipWithError("the receive event did not run");
   }
   state.counters["cpu_per_wall_pct"] = 100.0 * last.cpu_s / last.wall_s;
   state.counters["wall_per_specified"] = last.wall_s / (0.1 * a7);
   state.counters["cpu_ms"] = 1e3 * last.cpu_s;
-  state.counters["seconds_ticked"] = form.state.elapsed_seconds;
+  state.counters["seconds_ticked"] = form.reply().elapsed_seconds;
 }
 
 BENCHMARK(BM_SettleWaitCpu)->Arg(100)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);

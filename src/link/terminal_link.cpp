@@ -1,6 +1,5 @@
 #include "link/terminal_link.h"
 
-#include <array>
 #include <limits>
 
 #include "platform/error.h"
@@ -11,8 +10,9 @@ namespace {
 
 constexpr int give_up_after = 6;
 
-bool is_reply_status(std::uint8_t byte) {
-  return byte == reply_accepted || byte == reply_rejected || byte == reply_completed;
+void stop_poll(TerminalLink& link, ReplyState& s) {
+  link.Timer2.set_enabled(false);
+  s.reply_poll_count = 0;
 }
 
 // Runs one port's set-up steps in order; a port that opened but failed a later step is closed
@@ -89,25 +89,8 @@ std::int16_t init_com_m1cd(TerminalLink& link, std::int16_t com_port1, std::int1
   return static_cast<std::int16_t>((slips_open ? 1 : 0) + (keys_open ? 2 : 0));
 }
 
-std::optional<std::uint8_t> take_slip_reply(platform::SerialPort& port) {
-  while (true) {
-    const std::span<const std::uint8_t> waiting = port.peek_input();
-    const bool bad_start = (waiting.size() >= 1 && waiting[0] != reply_marker) ||
-                           (waiting.size() >= 2 && !is_reply_status(waiting[1])) ||
-                           (waiting.size() >= 3 && waiting[2] != reply_marker);
-    if (bad_start) {
-      port.consume_input(1);
-      continue;
-    }
-    if (waiting.size() < 3) return std::nullopt;
-    const std::uint8_t status = waiting[1];
-    port.consume_input(3);
-    return status;
-  }
-}
-
 void on_slip_reader_receive(TerminalLink& link) {
-  WorkingState& s = link.state;
+  ReplyState& s = link.reply_;
   if (s.reply_received) return;
   const std::optional<std::uint8_t> status = take_slip_reply(link.MSComm2);
   if (status == reply_accepted) {
@@ -123,7 +106,7 @@ void on_slip_reader_receive(TerminalLink& link) {
 }
 
 void on_completion_poll(TerminalLink& link) {
-  WorkingState& s = link.state;
+  ReplyState& s = link.reply_;
   if (!link.MSComm2.port_open()) {
     // A failed re-initialisation closed the reader: nothing can complete any more.
     link.Timer2.set_enabled(false);
@@ -139,7 +122,7 @@ void on_completion_poll(TerminalLink& link) {
     s.reply_poll_count += 1;
     if (s.reply_poll_count >= give_up_after) {
       try {
-        anjian_enter_dll(link.keypad(), s.slip_key_delay);
+        anjian_enter_dll(link.keypad(), link.state.slip_key_delay);
       } catch (const Error&) {
         // The keypad port is gone; the poll still gives up.
       }
@@ -152,9 +135,28 @@ void on_completion_poll(TerminalLink& link) {
 }
 
 void on_seconds_tick(TerminalLink& link) {
-  if (link.state.elapsed_seconds < std::numeric_limits<std::int32_t>::max()) {
-    link.state.elapsed_seconds += 1;
+  if (link.reply_.elapsed_seconds < std::numeric_limits<std::int32_t>::max()) {
+    link.reply_.elapsed_seconds += 1;
   }
+}
+
+void begin_slip_request(TerminalLink& link) {
+  link.reply_.elapsed_seconds = 0;
+}
+
+void begin_sending(TerminalLink& link) {
+  link.Timer3.set_enabled(true);
+  link.reply_.reply_received = false;
+  stop_poll(link, link.reply_);
+}
+
+bool slip_timed_out(const TerminalLink& link, std::int16_t a11) {
+  return link.reply().elapsed_seconds > a11;
+}
+
+void end_slip_request(TerminalLink& link) {
+  link.Timer3.set_enabled(false);
+  stop_poll(link, link.reply_);
 }
 
 }  // namespace tkw::link

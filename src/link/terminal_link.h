@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "link/keys.h"
+#include "link/slip_reader.h"
 #include "platform/clock.h"
 #include "platform/event_loop.h"
 #include "platform/message_box.h"
@@ -21,27 +22,18 @@ struct Platform {
   platform::MessageBox& message_box;
 };
 
-// State kept between calls, one copy per host thread; everything starts at 0 or false.
+// State kept between calls, one copy per host thread; everything starts at 0 or false. The slip
+// reply state is kept apart: only the link writes it (TerminalLink::reply()).
 struct WorkingState {
   std::int16_t init_done = 0;
   std::int16_t arrow_extra_delay = 0;
   std::int16_t slip_key_delay = 0;
-  bool reply_received = false;
-  bool slip_accepted = false;
-  bool slip_done = false;
-  std::int32_t reply_poll_count = 0;
-  std::int32_t elapsed_seconds = 0;
 };
 
 // The line settings of the two ports. They also tell the devices apart: the keypad emulator runs at
 // 9600 baud, the slip reader at 38400.
 inline constexpr std::string_view keypad_line = "9600,n,8,1";
 inline constexpr std::string_view reader_line = "38400,n,8,1";
-
-inline constexpr std::uint8_t reply_marker = 0xAA;
-inline constexpr std::uint8_t reply_accepted = 0xFF;
-inline constexpr std::uint8_t reply_rejected = 0xEE;
-inline constexpr std::uint8_t reply_completed = 0xDD;
 
 class TerminalLink {
  public:
@@ -50,6 +42,8 @@ class TerminalLink {
   TerminalLink& operator=(const TerminalLink&) = delete;
 
   Keypad keypad() { return Keypad{MSComm, clock, state.arrow_extra_delay}; }
+  SlipReader slip_reader() { return SlipReader{MSComm2, reply_, message_box}; }
+  const ReplyState& reply() const { return reply_; }
 
   platform::Clock& clock;
   platform::MessageBox& message_box;
@@ -59,21 +53,39 @@ class TerminalLink {
   platform::Timer& Timer2;       // completion poll, 200 ms
   platform::Timer& Timer3;       // seconds tick, 1000 ms
   WorkingState state;
+
+ private:
+  friend void on_slip_reader_receive(TerminalLink& link);
+  friend void on_completion_poll(TerminalLink& link);
+  friend void on_seconds_tick(TerminalLink& link);
+  friend void begin_slip_request(TerminalLink& link);
+  friend void begin_sending(TerminalLink& link);
+  friend void end_slip_request(TerminalLink& link);
+
+  ReplyState reply_;
 };
 
 // Closes both ports, then sets up and opens the slip-reader port and then the keypad port. Bit 0 of
 // the result: the slip-reader port opened; bit 1: the keypad port opened. Never throws.
 std::int16_t init_com_m1cd(TerminalLink& link, std::int16_t com_port1, std::int16_t com_port3);
 
-// Takes the first complete reply frame waiting on the port (0xAA, status, 0xAA) and returns its
-// status, dropping one at a time the bytes that cannot begin a frame; a partial frame stays
-// waiting.
-std::optional<std::uint8_t> take_slip_reply(platform::SerialPort& port);
-
 // The receive event of the slip-reader port, the completion poll (Timer2) and the seconds tick
 // (Timer3). TerminalLink wires them to its event loop.
 void on_slip_reader_receive(TerminalLink& link);
 void on_completion_poll(TerminalLink& link);
 void on_seconds_tick(TerminalLink& link);
+
+// The steps of the slip cycle that touch the reply state, named so that the dispatchers write none
+// of it themselves.
+// A new request: the seconds counter starts again from 0.
+void begin_slip_request(TerminalLink& link);
+// A new sending of the slip: the seconds tick runs (keeping its phase when it already ran),
+// reply_received is cleared and a completion poll still running is stopped, so that it cannot take
+// this sending's replies or press its Enter in the middle of another bet.
+void begin_sending(TerminalLink& link);
+// True once more seconds than the time-out `a11` have been counted.
+bool slip_timed_out(const TerminalLink& link, std::int16_t a11);
+// The request is over, whatever its outcome: the seconds tick and the poll stop.
+void end_slip_request(TerminalLink& link);
 
 }  // namespace tkw::link

@@ -63,17 +63,10 @@ constexpr MatchRoute match_routes[] = {
     {29, 7, 8, "xuan_hao_tzd_lc_hg8_2", not_built},
 };
 
-// A completion poll left running would take the next sending's replies and could press its Enter
-// in the middle of another bet.
-void stop_poll(link::TerminalLink& link) {
-  link.Timer2.set_enabled(false);
-  link.state.reply_poll_count = 0;
-}
-
 // One round of waiting; true once the time-out has passed.
 bool round_timed_out(link::TerminalLink& link, const SlipBet& bet) {
   link.clock.sleep_for(wait_round);
-  return link.state.elapsed_seconds > bet.a11;
+  return link::slip_timed_out(link, bet.a11);
 }
 
 // Processes events round by round until `flag` is set; false when the time-out came first.
@@ -94,39 +87,34 @@ void confirm_completed(link::TerminalLink& link, const SlipBet& bet) {
                        confirm_amount);
 }
 
-// Sends, resends after every rejection, and confirms the completed slip; false at the time-out.
+// Sends, resends after every rejection, and waits for the completion; false at the time-out.
 template <typename Send>
-bool enter_slip(link::TerminalLink& link, const SlipBet& bet, const Send& send) {
-  link::WorkingState& s = link.state;
-  s.elapsed_seconds = 0;
+bool slip_completed(link::TerminalLink& link, const SlipBet& bet, const Send& send) {
+  const link::ReplyState& reply = link.reply();
+  link::begin_slip_request(link);
   while (true) {
-    link.Timer3.set_enabled(true);
-    // Cleared here as well as by the send, so that a sending that sends nothing cannot pass for
-    // the previous slip's reply.
-    s.reply_received = false;
-    stop_poll(link);
-    send();
+    link::begin_sending(link);
+    send(link.slip_reader());
     link.events.do_events();
-    if (!wait_for(link, bet, s.reply_received)) return false;
-    if (s.slip_accepted) break;
+    if (!wait_for(link, bet, reply.reply_received)) return false;
+    if (reply.slip_accepted) break;
     if (round_timed_out(link, bet)) return false;
   }
-  if (!wait_for(link, bet, s.slip_done)) return false;
-  confirm_completed(link, bet);
-  return true;
+  return wait_for(link, bet, reply.slip_done);
 }
 
 template <typename Send>
 bool slip_cycle(link::TerminalLink& link, const SlipBet& bet, const Send& send) {
-  bool done = false;
   try {
-    done = enter_slip(link, bet, send);
+    const bool completed = slip_completed(link, bet, send);
+    link::end_slip_request(link);
+    if (completed) confirm_completed(link, bet);
+    return completed;
   } catch (const Error&) {
     // A builder's or a port's error fails the request at once; what went out stays out.
+    link::end_slip_request(link);
+    return false;
   }
-  link.Timer3.set_enabled(false);
-  stop_poll(link);
-  return done;
 }
 
 }  // namespace
@@ -148,7 +136,7 @@ const MatchRoute* find_match_route(std::int16_t a1, std::int16_t a4) {
 bool xuan_hao_tzd_2(link::TerminalLink& link, const SlipBet& bet) {
   const MatchRoute* route = find_match_route(bet.a1, bet.a4);
   const match::MatchSlipLayout* layout = route ? route->layout : not_built;
-  return slip_cycle(link, bet, [&] {
+  return slip_cycle(link, bet, [&](const link::SlipReader& reader) {
     if (!layout) return;
     const MatchSlip slip{.a0 = keypad::match::terminal_game_code(bet.a1).value_or(0),
                          .a2 = route->slip_mode,
@@ -156,7 +144,7 @@ bool xuan_hao_tzd_2(link::TerminalLink& link, const SlipBet& bet) {
                          .a4 = bet.a4,
                          .a5 = bet.a5,
                          .a12 = keypad::match::quzhi(bet.a2)};
-    (*layout)(link, slip);
+    (*layout)(reader, slip);
   });
 }
 
@@ -165,8 +153,8 @@ bool xuan_hao_tzd_2_ct(link::TerminalLink& link, const SlipBet& bet) {
   // The game code goes back to text from the number the host's text was converted to, so "031"
   // arrives as "31".
   const std::string code = std::to_string(bet.a1);
-  return slip_cycle(link, bet, [&] {
-    if (route) route->builder(link, code, bet);
+  return slip_cycle(link, bet, [&](const link::SlipReader& reader) {
+    if (route) route->builder(reader, code, bet);
   });
 }
 

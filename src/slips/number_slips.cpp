@@ -76,8 +76,8 @@ int column_of(const NumberGame& game, Play play, std::size_t j, std::size_t k) {
   return game.line_starts[j] + static_cast<int>(k) + 1;
 }
 
-void build_number_slip(link::TerminalLink& link, const NumberGame& game, std::string_view code,
-                       const SlipBet& bet) {
+void build_number_slip(const link::SlipReader& reader, const NumberGame& game,
+                       std::string_view code, const SlipBet& bet) {
   if (code != game.code) return;
   MarkGrid grid = fresh_grid(game.slip);
   if (game.game_mark) grid.mark(*game.game_mark);
@@ -93,7 +93,7 @@ void build_number_slip(link::TerminalLink& link, const NumberGame& game, std::st
       }
     }
   }
-  send_grid(link, game.slip, grid);
+  send_grid(reader, game.slip, grid);
 }
 
 constexpr NumberGame pick3{.code = "1",
@@ -119,20 +119,21 @@ constexpr NumberGame seven_star{.code = "6",
 
 }  // namespace
 
-void xuan_hao_p3p5_2dai(link::TerminalLink& link, std::string_view code, const SlipBet& bet) {
-  build_number_slip(link, pick3, code, bet);
+void xuan_hao_p3p5_2dai(const link::SlipReader& reader, std::string_view code, const SlipBet& bet) {
+  build_number_slip(reader, pick3, code, bet);
 }
 
-void xuan_hao_p3p5_2dai_p5(link::TerminalLink& link, std::string_view code, const SlipBet& bet) {
-  build_number_slip(link, pick5, code, bet);
+void xuan_hao_p3p5_2dai_p5(const link::SlipReader& reader, std::string_view code,
+                           const SlipBet& bet) {
+  build_number_slip(reader, pick5, code, bet);
 }
 
-void xuan_hao_7x_2dai(link::TerminalLink& link, std::string_view code, const SlipBet& bet) {
-  build_number_slip(link, seven_star, code, bet);
+void xuan_hao_7x_2dai(const link::SlipReader& reader, std::string_view code, const SlipBet& bet) {
+  build_number_slip(reader, seven_star, code, bet);
 }
 
-void xuan_hao_dlt1_2dai(link::TerminalLink&, std::string_view, const SlipBet&) {}
+void xuan_hao_dlt1_2dai(const link::SlipReader&, std::string_view, const SlipBet&) {}
 
-void xuan_hao_dlt2_2dai(link::TerminalLink&, std::string_view, const SlipBet&) {}
+void xuan_hao_dlt2_2dai(const link::SlipReader&, std::string_view, const SlipBet&) {}
 
 }  // namespace tkw::slips

@@ -9,7 +9,6 @@ namespace tkw::slips {
 namespace {
 
 constexpr std::uint8_t start_bytes[] = {0xAA, 0xBB, 0xCC};
-constexpr int reply_length = 3;
 
 // Rows first..first+7 as bits, the first row in bit 0; rows the grid does not have are empty.
 std::uint8_t row_bits(const MarkGrid& grid, int column, int first_row, int count) {
@@ -110,15 +109,8 @@ Bytes slip_packet(std::span<const std::uint8_t> body) {
   return packet;
 }
 
-void send_slip(link::TerminalLink& link, std::span<const std::uint8_t> packet) {
-  link.state.reply_received = false;
-  link.MSComm2.set_in_buffer_count(0);
-  link.MSComm2.output(packet);
-  link.MSComm2.set_r_threshold(reply_length);
-}
-
-void send_grid(link::TerminalLink& link, const SlipLayout& layout, const MarkGrid& grid) {
-  send_slip(link, slip_packet(slip_body(layout, grid)));
+void send_grid(const link::SlipReader& reader, const SlipLayout& layout, const MarkGrid& grid) {
+  link::send_slip(reader, slip_packet(slip_body(layout, grid)));
 }
 
 }  // namespace tkw::slips

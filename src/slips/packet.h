@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "link/terminal_link.h"
+#include "link/slip_reader.h"
 #include "platform/serial_port.h"
 
 namespace tkw::slips {
@@ -103,12 +103,7 @@ std::uint8_t slip_checksum(std::span<const std::uint8_t> body);
 // 0xAA 0xBB 0xCC, LEN, the body, the checksum: LEN + 5 bytes. A body is at most 255 bytes.
 Bytes slip_packet(std::span<const std::uint8_t> body);
 
-// Clears reply_received and the reader's waiting input, writes the whole packet in one write and
-// sets the receive threshold to 3, so that the first reply taken after the write is this packet's.
-// Returns without waiting; a port error leaves reply_received already cleared.
-void send_slip(link::TerminalLink& link, std::span<const std::uint8_t> packet);
-
-// Packs the grid by the layout, frames it and sends it.
-void send_grid(link::TerminalLink& link, const SlipLayout& layout, const MarkGrid& grid);
+// Packs the grid by the layout, frames it and sends it with link::send_slip.
+void send_grid(const link::SlipReader& reader, const SlipLayout& layout, const MarkGrid& grid);
 
 }  // namespace tkw::slips

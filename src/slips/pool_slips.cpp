@@ -40,7 +40,7 @@ constexpr SlipLayout any_nine_slip{33, 12, SlotForm::doubled, Slot{0x1C, 0x99}, 
 static_assert(body_length(any_nine_slip) == 0x24);
 constexpr PoolLine any_nine_lines[] = {{3, 12}, {3, 8}, {3, 4}};
 
-void build_pool_slip(link::TerminalLink& link, const PoolSlip& pool, const SlipBet& bet) {
+void build_pool_slip(const link::SlipReader& reader, const PoolSlip& pool, const SlipBet& bet) {
   try {
     MarkGrid grid = fresh_grid(pool.slip);
     const std::vector<std::string> lines = link::split_parts(bet.a5, "@#");
@@ -56,9 +56,9 @@ void build_pool_slip(link::TerminalLink& link, const PoolSlip& pool, const SlipB
         }
       }
     }
-    send_grid(link, pool.slip, grid);
+    send_grid(reader, pool.slip, grid);
   } catch (const Error&) {
-    link.message_box.show(pool_slip_error_text);
+    reader.show_message(pool_slip_error_text);
   }
 }
 
@@ -67,12 +67,13 @@ constexpr PoolSlip any_nine{any_nine_slip, any_nine_lines};
 
 }  // namespace
 
-void xuan_hao_tzd_ctzc_14c2_2(link::TerminalLink& link, std::string_view, const SlipBet& bet) {
-  build_pool_slip(link, fourteen, bet);
+void xuan_hao_tzd_ctzc_14c2_2(const link::SlipReader& reader, std::string_view,
+                              const SlipBet& bet) {
+  build_pool_slip(reader, fourteen, bet);
 }
 
-void xuan_hao_tzd_ctzc_9c1_2(link::TerminalLink& link, std::string_view, const SlipBet& bet) {
-  build_pool_slip(link, any_nine, bet);
+void xuan_hao_tzd_ctzc_9c1_2(const link::SlipReader& reader, std::string_view, const SlipBet& bet) {
+  build_pool_slip(reader, any_nine, bet);
 }
 
 }  // namespace tkw::slips

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "link/terminal_link.h"
+#include "link/slip_reader.h"
 
 namespace tkw::slips {
 
@@ -27,7 +27,7 @@ struct SlipBet {
 // the bet it reads only the play code a2 and the bet a5. It sends at most one packet and returns
 // without waiting. The number-game builders let their errors through, having sent nothing; the
 // traditional-football builders trap their own.
-using NumberSlipBuilder = void (*)(link::TerminalLink& link, std::string_view code,
+using NumberSlipBuilder = void (*)(const link::SlipReader& reader, std::string_view code,
                                    const SlipBet& bet);
 
 // What a match-slip builder is handed for one sending.

@@ -129,9 +129,9 @@ Bytes match_slip_packet(const MatchSlipLayout& layout, const MatchSlip& slip) {
   return slip_packet(slip_body(wire, grid));
 }
 
-void MatchSlipLayout::operator()(link::TerminalLink& link, const MatchSlip& slip) const {
+void MatchSlipLayout::operator()(const link::SlipReader& reader, const MatchSlip& slip) const {
   try {
-    send_slip(link, match_slip_packet(*this, slip));
+    link::send_slip(reader, match_slip_packet(*this, slip));
   } catch (const Error&) {
     // A match slip fails quietly: the dispatcher's wait then ends at the time-out.
   }

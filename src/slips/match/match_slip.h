@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "link/terminal_link.h"
+#include "link/slip_reader.h"
 #include "slips/packet.h"
 #include "slips/slip_bet.h"
 
@@ -80,7 +80,7 @@ struct MatchSlipLayout {
 
   // Builds the slip and sends it. After any error it returns quietly with nothing sent; a sending
   // that sends nothing ends at the dispatcher's time-out.
-  void operator()(link::TerminalLink& link, const MatchSlip& slip) const;
+  void operator()(const link::SlipReader& reader, const MatchSlip& slip) const;
 };
 
 constexpr int group_columns(const MatchSlipLayout& layout) {

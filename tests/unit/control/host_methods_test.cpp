@@ -43,17 +43,21 @@ TEST(TkwInit, BadPortNumberFailsBeforeAnyPortIsTouched) {
 
 TEST(TkwInit, LeavesTheSlipStateAndTimersAlone) {
   Rig rig;
+  rig.open_ports();
+  rig.reader.otherwise = {{50, accepted()}, {1650, completed()}};
+  EXPECT_EQ(rig.call("tkw_hao_p3_2dai", {"1", "1", "1", "1", "1", "0", "", "40", "0", "0", "3"}),
+            Value(std::int16_t{1}));
   link::TerminalLink& form = rig.control.form1();
-  form.state.slip_key_delay = 40;
-  form.state.elapsed_seconds = 9;
-  form.state.reply_received = true;
-  form.state.slip_done = true;
   form.Timer2.set_enabled(true);
+  const link::ReplyState before = form.reply();
+  ASSERT_EQ(before.elapsed_seconds, 1);
+  ASSERT_TRUE(before.reply_received);
+  ASSERT_TRUE(before.slip_done);
   rig.open_ports();
   EXPECT_EQ(form.state.slip_key_delay, 40);
-  EXPECT_EQ(form.state.elapsed_seconds, 9);
-  EXPECT_TRUE(form.state.reply_received);
-  EXPECT_TRUE(form.state.slip_done);
+  EXPECT_EQ(form.reply().elapsed_seconds, before.elapsed_seconds);
+  EXPECT_TRUE(form.reply().reply_received);
+  EXPECT_TRUE(form.reply().slip_done);
   EXPECT_TRUE(form.Timer2.enabled());
   EXPECT_FALSE(form.Timer3.enabled());
 }
@@ -156,7 +160,7 @@ TEST(SettleWait, PassesOfOneHundredMillisecondsWithEvents) {
     form.Timer3.set_enabled(true);
     control::settle_wait(form, row.a7);
     EXPECT_EQ(rig.now_ms(), row.ms);
-    EXPECT_EQ(form.state.elapsed_seconds, row.ms / 1000) << "ticks run during the passes";
+    EXPECT_EQ(form.reply().elapsed_seconds, row.ms / 1000) << "ticks run during the passes";
   }
 }
 

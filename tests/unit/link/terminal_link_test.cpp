@@ -86,10 +86,21 @@ TEST(PortSetUp, PortThatFailsAfterOpeningIsClosedAgain) {
 
 // --- replies, completion poll and seconds tick ---------------------------------------------------
 
+// A packet out on the reader's line, as a slip request's sending leaves it: its replies count.
+void send_a_packet(link::TerminalLink& form) {
+  link::begin_slip_request(form);
+  link::begin_sending(form);
+  link::send_slip(form.slip_reader(), platform::Bytes{0xAA, 0xBB, 0xCC, 0x00, 0x00});
+}
+
 struct Replies : ::testing::Test {
-  Replies() { rig.open_ports(); }
+  Replies() {
+    rig.open_ports();
+    send_a_packet(form());
+  }
   link::TerminalLink& form() { return rig.control.form1(); }
   link::WorkingState& state() { return form().state; }
+  const link::ReplyState& reply() { return form().reply(); }
   FakeWire& reader() { return rig.serial.wire(reader_port); }
   // Lets `ms` of virtual time pass in 10 ms steps, processing events after each.
   void run_events(int ms) {
@@ -105,15 +116,15 @@ TEST_F(Replies, AcceptedThenCompleted) {
   state().slip_key_delay = 7;
   reader().arrive_now(accepted());
   form().events.do_events();
-  EXPECT_TRUE(state().reply_received);
-  EXPECT_TRUE(state().slip_accepted);
-  EXPECT_FALSE(state().slip_done);
+  EXPECT_TRUE(reply().reply_received);
+  EXPECT_TRUE(reply().slip_accepted);
+  EXPECT_FALSE(reply().slip_done);
   EXPECT_TRUE(form().Timer2.enabled());
 
   reader().arrive_now(completed());
   run_events(200);
-  EXPECT_TRUE(state().slip_done);
-  EXPECT_EQ(state().reply_poll_count, 0);
+  EXPECT_TRUE(reply().slip_done);
+  EXPECT_EQ(reply().reply_poll_count, 0);
   EXPECT_FALSE(form().Timer2.enabled());
   EXPECT_TRUE(rig.keypad.keys().empty());
 }
@@ -121,8 +132,8 @@ TEST_F(Replies, AcceptedThenCompleted) {
 TEST_F(Replies, RejectedLeavesThePollOff) {
   reader().arrive_now(rejected());
   form().events.do_events();
-  EXPECT_TRUE(state().reply_received);
-  EXPECT_FALSE(state().slip_accepted);
+  EXPECT_TRUE(reply().reply_received);
+  EXPECT_FALSE(reply().slip_accepted);
   EXPECT_FALSE(form().Timer2.enabled());
 }
 
@@ -144,6 +155,7 @@ TEST(ReplyFrames, AreTakenWhateverTheReadsLookLike) {
     Rig rig;
     rig.open_ports();
     link::TerminalLink& form = rig.control.form1();
+    send_a_packet(form);
     auto start = rig.clock.now();
     for (std::size_t i = 0; i < row.arrivals.size(); ++i) {
       rig.serial.wire(reader_port).arrive(row.arrivals[i], start + milliseconds(30 * i));
@@ -152,9 +164,9 @@ TEST(ReplyFrames, AreTakenWhateverTheReadsLookLike) {
       rig.clock.advance(milliseconds(10));
       form.events.do_events();
     }
-    EXPECT_EQ(form.state.slip_accepted, row.accepted) << row.name;
-    EXPECT_EQ(form.state.reply_received, row.accepted) << row.name;
-    EXPECT_EQ(form.state.slip_done, row.done) << row.name;
+    EXPECT_EQ(form.reply().slip_accepted, row.accepted) << row.name;
+    EXPECT_EQ(form.reply().reply_received, row.accepted) << row.name;
+    EXPECT_EQ(form.reply().slip_done, row.done) << row.name;
   }
 }
 
@@ -165,7 +177,7 @@ TEST_F(Replies, PollGivesUpOnTheSixthOtherReply) {
   for (int i = 0; i < 5; ++i)
     reader().arrive_now(accepted());
   run_events(1000);
-  EXPECT_EQ(state().reply_poll_count, 5);
+  EXPECT_EQ(reply().reply_poll_count, 5);
   EXPECT_TRUE(form().Timer2.enabled());
   EXPECT_TRUE(rig.keypad.keys().empty());
 
@@ -175,8 +187,8 @@ TEST_F(Replies, PollGivesUpOnTheSixthOtherReply) {
   form().events.do_events();
   EXPECT_EQ(rig.now_ms() - before, 200 + 40 + 100) << "Enter's delay, then 100 ms";
   EXPECT_EQ(rig.keypad.keys(), (std::vector<std::string>{"Enter"}));
-  EXPECT_FALSE(state().slip_done);
-  EXPECT_EQ(state().reply_poll_count, 6);
+  EXPECT_FALSE(reply().slip_done);
+  EXPECT_EQ(reply().reply_poll_count, 6);
   EXPECT_FALSE(form().Timer2.enabled());
 }
 
@@ -185,7 +197,7 @@ TEST_F(Replies, SilenceNeverEndsThePoll) {
   form().events.do_events();
   run_events(60'000);
   EXPECT_TRUE(form().Timer2.enabled());
-  EXPECT_EQ(state().reply_poll_count, 0);
+  EXPECT_EQ(reply().reply_poll_count, 0);
 }
 
 TEST_F(Replies, ReplyWhileOneIsTakenWaitsForThePoll) {
@@ -193,7 +205,7 @@ TEST_F(Replies, ReplyWhileOneIsTakenWaitsForThePoll) {
   form().events.do_events();
   reader().arrive_now(accepted());
   form().events.do_events();
-  EXPECT_FALSE(state().slip_accepted);
+  EXPECT_FALSE(reply().slip_accepted);
   EXPECT_EQ(form().MSComm2.in_buffer_count(), 3u);
 }
 
@@ -207,23 +219,24 @@ TEST_F(Replies, PollStopsWhenTheReaderPortIsGone) {
 }
 
 TEST_F(Replies, SecondsTickCountsOnlyWhileOn) {
+  link::end_slip_request(form());
   run_events(3000);
-  EXPECT_EQ(state().elapsed_seconds, 0);
+  EXPECT_EQ(reply().elapsed_seconds, 0);
   form().Timer3.set_enabled(true);
   run_events(3000);
-  EXPECT_EQ(state().elapsed_seconds, 3);
+  EXPECT_EQ(reply().elapsed_seconds, 3);
   form().Timer3.set_enabled(true);  // already on: keeps its phase
   run_events(500);
   form().Timer3.set_enabled(true);
   run_events(500);
-  EXPECT_EQ(state().elapsed_seconds, 4);
+  EXPECT_EQ(reply().elapsed_seconds, 4);
 }
 
 TEST_F(Replies, MissedTicksCoalesce) {
   form().Timer3.set_enabled(true);
   rig.clock.advance(milliseconds(5000));
   form().events.do_events();
-  EXPECT_EQ(state().elapsed_seconds, 1);
+  EXPECT_EQ(reply().elapsed_seconds, 1);
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ TEST_F(ScriptHostTest, BlankLinesAndEventPausesAnswerNothing) {
   form.Timer3.set_enabled(true);
   EXPECT_TRUE(run("\n  \r\n{\"do_events_ms\": 2500}\n\t\n{\"do_events_ms\": 0}").empty());
   EXPECT_EQ(rig.now_ms(), 2500);
-  EXPECT_EQ(form.state.elapsed_seconds, 2) << "the seconds tick ran while events were processed";
+  EXPECT_EQ(form.reply().elapsed_seconds, 2) << "the seconds tick ran while events were processed";
 }
 
 TEST_F(ScriptHostTest, AFailedCallStopsWhereItFailed) {

@@ -31,6 +31,11 @@ struct SimulatedTerminalTest : ::testing::Test {
     return lines_of(out.str());
   }
   link::TerminalLink& form() { return control.form1(); }
+  // A sending of the slip cycle: only its packet's replies count.
+  void send(const platform::Bytes& packet) {
+    link::begin_sending(form());
+    link::send_slip(form().slip_reader(), packet);
+  }
 
   platform::VirtualClock clock;
   std::ostringstream view;
@@ -66,15 +71,15 @@ TEST_F(SimulatedTerminalTest, TheLineSettingsChooseTheDevice) {
 TEST_F(SimulatedTerminalTest, TheReaderAcceptsAWellFormedSlipAndCompletesItLater) {
   run(R"({"call": "tkw_init", "args": ["1", "2"]})");
   const platform::Bytes packet = slips::slip_packet(platform::Bytes{0x01, 0x02, 0xFF});
-  form().MSComm2.output(packet);
+  send(packet);
   control.do_events();
-  EXPECT_TRUE(form().state.reply_received);
-  EXPECT_TRUE(form().state.slip_accepted);
-  EXPECT_FALSE(form().state.slip_done);
+  EXPECT_TRUE(form().reply().reply_received);
+  EXPECT_TRUE(form().reply().slip_accepted);
+  EXPECT_FALSE(form().reply().slip_done);
   control::settle_wait(form(), 2);
-  EXPECT_FALSE(form().state.slip_done) << "not done before 300 ms";
+  EXPECT_FALSE(form().reply().slip_done) << "not done before 300 ms";
   control::settle_wait(form(), 2);
-  EXPECT_TRUE(form().state.slip_done);
+  EXPECT_TRUE(form().reply().slip_done);
   EXPECT_EQ(lines_of(view.str()),
             (std::vector<std::string>{"   0.000 s  reader  slip of 8 bytes",
                                       "   0.000 s  reader  accepted", "   0.300 s  reader  done"}));
@@ -87,11 +92,10 @@ TEST_F(SimulatedTerminalTest, TheReaderRejectsAWrongLengthOrChecksum) {
   platform::Bytes long_packet = slips::slip_packet(platform::Bytes{0x10, 0x20});
   long_packet[3] = 1;
   for (const platform::Bytes& packet : {bad_sum, long_packet}) {
-    form().state.reply_received = false;
-    form().MSComm2.output(packet);
+    send(packet);
     control.do_events();
-    EXPECT_TRUE(form().state.reply_received);
-    EXPECT_FALSE(form().state.slip_accepted);
+    EXPECT_TRUE(form().reply().reply_received);
+    EXPECT_FALSE(form().reply().slip_accepted);
     clock.advance(1s);
     control.do_events();
     EXPECT_EQ(form().MSComm2.in_buffer_count(), 0u) << "nothing more comes";

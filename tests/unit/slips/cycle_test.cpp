@@ -84,7 +84,7 @@ TEST_F(SlipCycle, ResendingKeepsCountingFromTheRequestsStart) {
   EXPECT_EQ(call({.a11 = "1"}), 0);
   EXPECT_EQ(packet_ms(), (std::vector<std::int64_t>{0, 1200}));
   EXPECT_EQ(rig.now_ms(), 2100);
-  EXPECT_EQ(form().state.elapsed_seconds, 2);
+  EXPECT_EQ(form().reply().elapsed_seconds, 2);
 }
 
 TEST_F(SlipCycle, SilenceEndsAtTheTimeOut) {
@@ -195,7 +195,7 @@ TEST_F(SlipCycle, PollOfATimedOutRequestEndsWithIt) {
   rig.reader.answer(0, {{50, accepted()}, {300, times(5, accepted())}});
   EXPECT_EQ(call({}), 0);
   EXPECT_FALSE(form().Timer2.enabled());
-  EXPECT_EQ(form().state.reply_poll_count, 0);
+  EXPECT_EQ(form().reply().reply_poll_count, 0);
 
   // A stray reply while the host idles presses nothing.
   rig.serial.wire(reader_port).arrive_now(accepted());

@@ -47,11 +47,12 @@ struct SlipPools : ::testing::Test {
   std::vector<Bytes> build(Builder builder, std::string a5) {
     rig.serial.wire(reader_port).clear_writes();
     bet.a5 = std::move(a5);
-    builder(rig.control.form1(), "0", bet);
+    builder(link::SlipReader(rig.control.form1().MSComm2, reply, rig.message_box), "0", bet);
     return rig.reader.packets();
   }
   Rig rig;
   slips::SlipBet bet;
+  link::ReplyState reply;
 };
 
 TEST_F(SlipPools, PacketsByteForByte) {
@@ -121,7 +122,7 @@ TEST_F(SlipPools, ClosedReaderPortShowsTheMessageOnceAndSendsNothing) {
     EXPECT_NO_THROW(build(builder, "3"));
     EXPECT_EQ(rig.messages, std::vector<std::string>{"打印错误!"});
     EXPECT_TRUE(rig.reader.packets().empty());
-    EXPECT_FALSE(rig.control.form1().state.reply_received);
+    EXPECT_FALSE(reply.reply_received);
   }
 }
 

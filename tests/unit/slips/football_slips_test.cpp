@@ -336,17 +336,18 @@ TEST(FootballSlips, FieldAndConversionErrors) {
 TEST(FootballSlips, BuilderSendsItsPacketOrNothing) {
   Rig rig;
   rig.open_ports();
-  link::TerminalLink& form = rig.control.form1();
+  link::ReplyState reply;
+  const link::SlipReader reader(rig.control.form1().MSComm2, reply, rig.message_box);
   const FootballSlip slip = football_slips()[1];
-  form.state.reply_received = true;
-  slip.builder(form, {.a3 = slip.a3, .a4 = slip.a4, .a5 = slip.a5, .a12 = slip.a12});
+  reply.reply_received = true;
+  slip.builder(reader, {.a3 = slip.a3, .a4 = slip.a4, .a5 = slip.a5, .a12 = slip.a12});
   EXPECT_EQ(rig.reader.packets(), std::vector<Bytes>{slip.packet});
-  EXPECT_FALSE(form.state.reply_received);
+  EXPECT_FALSE(reply.reply_received);
 
-  form.state.reply_received = true;
-  slip.builder(form, {.a3 = slip.a3, .a4 = slip.a4, .a5 = "1|1|3", .a12 = slip.a12});
+  reply.reply_received = true;
+  slip.builder(reader, {.a3 = slip.a3, .a4 = slip.a4, .a5 = "1|1|3", .a12 = slip.a12});
   EXPECT_EQ(rig.reader.packets().size(), 1u) << "a short match list sends nothing";
-  EXPECT_TRUE(form.state.reply_received) << "and leaves the reply state alone";
+  EXPECT_TRUE(reply.reply_received) << "and leaves the reply state alone";
 }
 
 SlipRequest football_request(const FootballSlip& slip) {

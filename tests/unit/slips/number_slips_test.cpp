@@ -20,10 +20,11 @@ struct SlipNumbers : ::testing::Test {
     slips::SlipBet bet;
     bet.a2 = std::move(a2);
     bet.a5 = std::move(a5);
-    builder(rig.control.form1(), code, bet);
+    builder(link::SlipReader(rig.control.form1().MSComm2, reply, rig.message_box), code, bet);
     return rig.reader.packets();
   }
   Rig rig;
+  link::ReplyState reply;
 };
 
 constexpr int pick_len = 0x34;
@@ -152,10 +153,10 @@ TEST_F(SlipNumbers, BetsThatDoNotFitThrowAndSendNothing) {
        ErrorKind::out_of_range},
   };
   for (const auto& c : cases) {
-    rig.control.form1().state.reply_received = true;
+    reply.reply_received = true;
     EXPECT_EQ(error_of([&] { build(c.builder, c.code, c.a2, c.a5); }), c.kind) << c.name;
     EXPECT_TRUE(rig.reader.packets().empty()) << c.name;
-    EXPECT_TRUE(rig.control.form1().state.reply_received) << c.name << ": left as it was";
+    EXPECT_TRUE(reply.reply_received) << c.name << ": left as it was";
   }
 }
 

@@ -101,19 +101,21 @@ struct SlipSend : ::testing::Test {
   SlipSend() { rig.open_ports(); }
   link::TerminalLink& form() { return rig.control.form1(); }
   FakeWire& reader() { return rig.serial.wire(reader_port); }
+  link::SlipReader slip_reader() { return {form().MSComm2, reply, rig.message_box}; }
   Rig rig;
+  link::ReplyState reply;
 };
 
 TEST_F(SlipSend, ClearsReplyAndStaleInputThenWritesOnceAndArmsTheReceiveEvent) {
-  form().state.reply_received = true;
+  reply.reply_received = true;
   form().MSComm2.set_r_threshold(1);
   reader().arrive_now(accepted());
   const int discards = reader().input_discards;
   const slips::Bytes packet = slips::slip_packet(slips::Bytes{0x09, 0x0D});
 
-  slips::send_slip(form(), packet);
+  link::send_slip(slip_reader(), packet);
 
-  EXPECT_FALSE(form().state.reply_received);
+  EXPECT_FALSE(reply.reply_received);
   EXPECT_EQ(reader().input_discards, discards + 1);
   EXPECT_EQ(form().MSComm2.in_buffer_count(), 0u) << "the stale reply is gone";
   ASSERT_EQ(reader().writes().size(), 1u);
@@ -124,12 +126,12 @@ TEST_F(SlipSend, ClearsReplyAndStaleInputThenWritesOnceAndArmsTheReceiveEvent) {
 
 TEST_F(SlipSend, ClosedPortFailsAfterClearingTheReply) {
   form().MSComm2.set_port_open(false);
-  form().state.reply_received = true;
+  reply.reply_received = true;
   EXPECT_EQ(error_of([&] {
-              slips::send_slip(form(), slips::slip_packet(slips::Bytes{0x09, 0x0D}));
+              link::send_slip(slip_reader(), slips::slip_packet(slips::Bytes{0x09, 0x0D}));
             }),
             ErrorKind::port_not_open);
-  EXPECT_FALSE(form().state.reply_received);
+  EXPECT_FALSE(reply.reply_received);
   EXPECT_TRUE(reader().writes().empty());
 }
 
