@@ -45,6 +45,14 @@ def load(path):
     return lib
 
 
+def read_exactly(fd, count):
+    """A key frame goes out one byte a write, so a pty read may return any part of it."""
+    data = b""
+    while len(data) < count:
+        data += os.read(fd, count - len(data))
+    return data
+
+
 class Session(unittest.TestCase):
     lib = None
 
@@ -89,7 +97,7 @@ class Session(unittest.TestCase):
             os.environ["TKW_PORT_64"] = "/nonexistent/tty64"
             self.assertEqual(self.call("tkw_init", "61", "62"), (0, 4))
             self.assertEqual(self.call("tkw_hao_return", "0"), (0, 1))
-            self.assertEqual(os.read(ptys[0][0], 3), b"\x0e\x2b\x0e")
+            self.assertEqual(read_exactly(ptys[0][0], 3), b"\x0e\x2b\x0e")
             self.assertEqual(self.lib.tkw_do_events(), 0)
             self.assertEqual(self.call("tkw_init", "63", "64"), (0, 1))
         finally:
