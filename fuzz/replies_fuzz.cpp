@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wire.arrive_now(piece);
     rig.clock.advance(milliseconds(pause));
     form.events.do_events();
-    if (form.state.slip_done && !form.state.slip_accepted) std::abort();
+    if (form.reply().slip_done && !form.reply().slip_accepted) std::abort();
   }
   if (rig.keypad.keys().size() > 1 || !rig.keypad.well_formed()) std::abort();
   return 0;
