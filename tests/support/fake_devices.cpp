@@ -22,13 +22,20 @@ std::vector<FakeKeypad::Frame> FakeKeypad::frames() const {
   std::vector<Frame> frames;
   link::KeyFrameDecoder decoder;
   Duration first{};
+  bool confidential = false;
   for (const FakeWire::Write& write : wire_.writes()) {
     for (std::uint8_t byte : write.bytes) {
-      if (!decoder.pending()) first = write.at;
-      if (auto decoded = decoder.push(byte)) frames.push_back({decoded->key, first, write.at});
+      if (!decoder.pending()) {
+        first = write.at;
+        confidential = false;
+      }
+      confidential = confidential || write.confidential;
+      if (auto decoded = decoder.push(byte)) {
+        frames.push_back({decoded->key, first, write.at, confidential});
+      }
     }
   }
-  if (decoder.pending()) frames.push_back({"unfinished", first, first});
+  if (decoder.pending()) frames.push_back({"unfinished", first, first, confidential});
   return frames;
 }
 
@@ -46,6 +53,13 @@ std::vector<std::string> FakeKeypad::keys() const {
   std::vector<std::string> keys;
   for (const Frame& f : frames())
     keys.push_back(f.key);
+  return keys;
+}
+
+std::vector<std::string> FakeKeypad::shown_keys() const {
+  std::vector<std::string> keys;
+  for (const Frame& f : frames())
+    keys.push_back(f.confidential ? "#" : f.key);
   return keys;
 }
 
