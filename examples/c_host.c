@@ -49,7 +49,8 @@ int main(void) {
     got += (size_t)n;
   }
   printf("the keypad received");
-  for (size_t i = 0; i < got; ++i) printf(" %02X", frames[i]);
+  for (size_t i = 0; i < got; ++i)
+    printf(" %02X", frames[i]);
   printf("\n");
   return got == sizeof frames ? 0 : 1;
 }
