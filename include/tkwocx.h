@@ -6,8 +6,9 @@
  * named by its name or by its dispatch id (0x60030000 + its position in the interface).
  *
  * State is per calling thread: each thread that calls gets a control of its own, created on its
- * first call, with its own ports, timers and message-box handler. Serial port n is the device
- * named by $TKW_PORT_<n>, else /dev/ttyS<n-1>.
+ * first call, with its own ports, timers, message-box handler and port paths. Serial port n is the
+ * device that tkw_set_port_path gave it on the calling thread, else the one named by
+ * $TKW_PORT_<n>, else /dev/ttyS<n-1>.
  *
  *   tkw_result r;
  *   const char* ports[] = {"1", "2"};
@@ -33,19 +34,34 @@ extern "C" {
 #endif
 
 /* Error numbers. The control's own: */
-#define TKW_ERROR_INVALID_CALL 5 /* also: a null pointer where a text was needed */
+/* An argument a routine cannot use (a missing field, a bad digit, too few confirmation parts),
+ * or a null pointer where a text or a result was needed. */
+#define TKW_ERROR_INVALID_CALL 5
+/* A number outside its range: above 32767 for a 16-bit argument, a pause that overflows. */
 #define TKW_ERROR_OVERFLOW 6
+/* An index beyond a table or a slip's mark grid. */
 #define TKW_ERROR_OUT_OF_RANGE 9
-#define TKW_ERROR_TYPE_MISMATCH 13 /* a text that is no number */
+/* A text that is no decimal number where a number was needed. */
+#define TKW_ERROR_TYPE_MISMATCH 13
+/* No method of that name or dispatch id. */
 #define TKW_ERROR_UNKNOWN_METHOD 1002
+/* More or fewer arguments than the method has parameters. */
 #define TKW_ERROR_WRONG_ARGUMENT_COUNT 1003
+/* No such port (a port number below 1, a device that does not exist or is no serial line), or a
+ * setting the port cannot take. */
 #define TKW_ERROR_PORT_INVALID 8002
+/* A setting that needs the port closed was made while it was open. */
 #define TKW_ERROR_PORT_ALREADY_OPEN 8005
+/* Another user (another process, or another port of this one) holds the device. */
 #define TKW_ERROR_PORT_IN_USE 8010
+/* A key or a slip for a port that is not open: tkw_init was not called or could not open it. */
 #define TKW_ERROR_PORT_NOT_OPEN 8018
+/* The device failed a read or a write, or did not take the bytes in time. */
 #define TKW_ERROR_PORT_IO 8020
 /* and the library's: */
+/* Memory ran out; the error texts may then be NULL. */
 #define TKW_ERROR_OUT_OF_MEMORY 7
+/* A failure of the library itself; the message says what. */
 #define TKW_ERROR_INTERNAL 51
 
 typedef enum tkw_value_type {
@@ -82,6 +98,12 @@ TKW_API void tkw_result_free(tkw_result* result);
  * receive event, the completion poll, the seconds tick) without waiting. Call it between calls,
  * for example every 10 to 100 ms while idle. Returns 0 or an error number. */
 TKW_API int32_t tkw_do_events(void);
+
+/* Port n of the calling thread opens the device at `path` (a file name, such as "/dev/ttyUSB0")
+ * from the next tkw_init on, ahead of $TKW_PORT_<n> and /dev/ttyS<n-1>; NULL or "" drops the
+ * mapping. Other threads keep their own. Returns 0, or TKW_ERROR_PORT_INVALID for a port number
+ * below 1. */
+TKW_API int32_t tkw_set_port_path(int16_t port, const char* path);
 
 /* Values of the buttons argument and of the answer of a message-box handler. */
 #define TKW_BUTTONS_OK 0

@@ -17,12 +17,12 @@ bool is_digit(char c) {
 }
 
 [[noreturn]] void mismatch(std::string_view text) {
-  throw Error(ErrorKind::type_mismatch, "\"" + std::string(text) + "\" is not a number");
+  throw Error(ErrorKind::type_mismatch, excerpt(text) + " is not a number");
 }
 
 [[noreturn]] void overflow(std::string_view text, std::string_view range) {
   throw Error(ErrorKind::overflow,
-              "\"" + std::string(text) + "\" is outside the " + std::string(range) + " range");
+              excerpt(text) + " is outside the " + std::string(range) + " range");
 }
 
 // Rounds exactly on the decimal digits, so that no binary fraction decides a half.

@@ -22,7 +22,7 @@ const MethodRow* find_method(std::int32_t dispatch_id) {
 
 Value UserControl1::invoke(std::string_view name, Args args) {
   const MethodRow* row = find_method(name);
-  if (!row) throw Error(ErrorKind::unknown_method, "no method " + std::string(name));
+  if (!row) throw Error(ErrorKind::unknown_method, "no method " + excerpt(name));
   return invoke(*row, args);
 }
 

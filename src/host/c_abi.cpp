@@ -153,6 +153,13 @@ int32_t tkw_do_events(void) {
   });
 }
 
+int32_t tkw_set_port_path(int16_t port, const char* path) {
+  return guarded(nullptr, [&] {
+    host_thread().serial.map_port(port, path ? path : "");
+    return std::int32_t{0};
+  });
+}
+
 int32_t tkw_set_message_box(tkw_message_box_fn handler, void* user_data) {
   return guarded(nullptr, [&] {
     using tkw::platform::MessageAnswer;

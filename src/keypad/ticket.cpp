@@ -22,7 +22,7 @@ void finish_ticket(const link::Keypad& keypad, const TicketClose& ticket, std::i
 void confirm_step(const link::Keypad& keypad, const TicketClose& ticket, std::int32_t threshold) {
   if (ticket.a9 < threshold) return;
   keypad.pause(closing_wait_ms);
-  link::anjian_dll(keypad, ticket.a10, ticket.a6);
+  link::anjian_confirmation(keypad, ticket.a10, ticket.a6);
   keypad.pause(closing_wait_ms);
   link::anjian_enter_dll(keypad, ticket.a6);
   keypad.pause(closing_wait_ms);

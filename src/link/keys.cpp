@@ -98,6 +98,15 @@ void anjian_dll(const Keypad& keypad, std::string_view hao, std::int16_t yanchi)
   }
 }
 
+void anjian_confirmation(const Keypad& keypad, std::string_view hao, std::int16_t yanchi) {
+  struct Confidential {
+    explicit Confidential(platform::SerialPort& p) : port(p) { port.set_confidential(true); }
+    ~Confidential() { port.set_confidential(false); }
+    platform::SerialPort& port;
+  } confidential(keypad.port);
+  anjian_dll(keypad, hao, yanchi);
+}
+
 void anjian_14fu_dll(const Keypad& keypad, std::string_view hao, std::int16_t yanchi) {
   for (char32_t c : keyable_chars(hao)) {
     if (is_digit(c)) {

@@ -147,6 +147,9 @@ inline void anjian_you_dll(const Keypad& k, std::int16_t yanchi) {
 // key; characters they do not key are skipped without a key or a pause.
 // Digits, a to d (lower case), e to g (either case), "*" and ".".
 void anjian_dll(const Keypad& keypad, std::string_view hao, std::int16_t yanchi);
+// anjian_dll for confirmation keys: the port is told that their writes are confidential, so that
+// nothing that shows the line shows them.
+void anjian_confirmation(const Keypad& keypad, std::string_view hao, std::int16_t yanchi);
 // Digits; "-" presses arrow right.
 void anjian_14fu_dll(const Keypad& keypad, std::string_view hao, std::int16_t yanchi);
 // Digits, any other character arrow right; stops once nine digits are keyed.

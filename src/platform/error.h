@@ -1,6 +1,7 @@
 // The error model: every failure that can reach a host carries a kind with a stable number.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,13 @@ enum class ErrorKind : std::int32_t {
 };
 
 std::string_view error_kind_name(ErrorKind kind);
+
+// How a message shows a text that came from outside: in double quotes, at most its first
+// `excerpt_chars` characters followed by "…" when there are more, each byte that is no valid UTF-8
+// as U+FFFD and each control character as \u00XX. So a message stays short, valid UTF-8 and free
+// of NUL bytes whatever the text holds.
+inline constexpr std::size_t excerpt_chars = 40;
+std::string excerpt(std::string_view text);
 
 class Error : public std::runtime_error {
  public:

@@ -21,7 +21,7 @@ namespace tkw::platform {
 namespace {
 
 std::string os_error(const std::string& what, const std::string& path, int err) {
-  return what + " " + path + ": " + std::strerror(err);
+  return what + " " + excerpt(path) + ": " + std::strerror(err);
 }
 
 struct BaudRow {
@@ -54,7 +54,7 @@ constexpr tcflag_t data_bits_table[] = {CS5, CS6, CS7, CS8};
 // setting this system cannot give.
 termios line_termios(termios t, const LineSettings& s, const std::string& path) {
   const auto invalid = [&](const std::string& what) {
-    return Error(ErrorKind::port_invalid, path + " cannot take " + what);
+    return Error(ErrorKind::port_invalid, excerpt(path) + " cannot take " + what);
   };
   const std::optional<speed_t> speed = speed_of(s.baud);
   if (!speed) throw invalid(std::to_string(s.baud) + " baud");
@@ -113,7 +113,7 @@ class PosixSerialPort final : public SerialDevice {
     }
     if (!::isatty(fd_)) {
       ::close(fd_);
-      throw Error(ErrorKind::port_invalid, path_ + " is no serial device");
+      throw Error(ErrorKind::port_invalid, excerpt(path_) + " is no serial device");
     }
     // The lock before TIOCEXCL: a loser must not touch the holder's line.
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
@@ -154,7 +154,7 @@ class PosixSerialPort final : public SerialDevice {
     termios applied{};
     if (::tcgetattr(fd_, &applied) != 0 || cfgetospeed(&applied) != cfgetospeed(&wanted)) {
       throw Error(ErrorKind::port_invalid,
-                  path_ + " cannot run at " + std::to_string(settings.baud) + " baud");
+                  excerpt(path_) + " cannot run at " + std::to_string(settings.baud) + " baud");
     }
   }
 
@@ -198,14 +198,14 @@ class PosixSerialPort final : public SerialDevice {
           std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (remaining.count() <= 0) {
         throw Error(ErrorKind::port_io,
-                    path_ + " did not take " + std::to_string(left) + " bytes in time");
+                    excerpt(path_) + " did not take " + std::to_string(left) + " bytes in time");
       }
       pollfd p{fd_, POLLOUT, 0};
       const int ready = ::poll(&p, 1, static_cast<int>(remaining.count()));
       if (ready < 0 && errno == EINTR) continue;
       if (ready < 0) throw Error(ErrorKind::port_io, os_error("cannot wait for", path_, errno));
       if (ready > 0 && (p.revents & (POLLERR | POLLNVAL))) {
-        throw Error(ErrorKind::port_io, path_ + " failed while writing");
+        throw Error(ErrorKind::port_io, excerpt(path_) + " failed while writing");
       }
       if (ready > 0) return;
     }
@@ -234,14 +234,38 @@ class PosixSerialPort final : public SerialDevice {
 
 }  // namespace
 
-std::string PosixSerialBackend::device_path(std::int16_t port) const {
+namespace {
+
+void require_port_number(std::int16_t port) {
   if (port < 1) throw Error(ErrorKind::port_invalid, "invalid port number " + std::to_string(port));
-  if (const auto found = overrides_.find(port); found != overrides_.end()) return found->second;
+}
+
+const char* environment_path(std::int16_t port) {
   const std::string variable = "TKW_PORT_" + std::to_string(port);
-  if (const char* path = std::getenv(variable.c_str()); path != nullptr && *path != '\0') {
-    return path;
+  const char* path = std::getenv(variable.c_str());
+  return path != nullptr && *path != '\0' ? path : nullptr;
+}
+
+}  // namespace
+
+void PosixSerialBackend::map_port(std::int16_t port, std::string path) {
+  require_port_number(port);
+  if (path.empty()) {
+    overrides_.erase(port);
+  } else {
+    overrides_.insert_or_assign(port, std::move(path));
   }
+}
+
+std::string PosixSerialBackend::device_path(std::int16_t port) const {
+  require_port_number(port);
+  if (const auto found = overrides_.find(port); found != overrides_.end()) return found->second;
+  if (const char* path = environment_path(port)) return path;
   return "/dev/ttyS" + std::to_string(port - 1);
+}
+
+bool PosixSerialBackend::falls_back(std::int16_t port) const {
+  return port >= 1 && !overrides_.contains(port) && environment_path(port) == nullptr;
 }
 
 std::unique_ptr<SerialDevice> PosixSerialBackend::open(std::int16_t port,

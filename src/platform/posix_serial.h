@@ -21,7 +21,12 @@ class PosixSerialBackend final : public SerialBackend {
                               std::chrono::milliseconds write_budget = std::chrono::seconds(1))
       : overrides_(std::move(overrides)), write_budget_(write_budget) {}
   std::unique_ptr<SerialDevice> open(std::int16_t port, const LineSettings& settings) override;
+  // Port n opens `path` from now on; an empty path drops the override. Throws port_invalid for a
+  // port number below 1.
+  void map_port(std::int16_t port, std::string path);
   std::string device_path(std::int16_t port) const;
+  // True when neither an override nor $TKW_PORT_<n> names port n, so that it is /dev/ttyS<n-1>.
+  bool falls_back(std::int16_t port) const;
 
  private:
   std::map<std::int16_t, std::string> overrides_;

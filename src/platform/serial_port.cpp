@@ -150,6 +150,10 @@ void SerialPort::output(std::span<const std::uint8_t> bytes) {
   device_->write(bytes);
 }
 
+void SerialPort::set_confidential(bool confidential) {
+  if (device_) device_->set_confidential(confidential);
+}
+
 Bytes SerialPort::input() {
   require_open();
   pump();

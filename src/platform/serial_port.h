@@ -39,6 +39,9 @@ class SerialDevice {
   virtual std::size_t read(std::span<std::uint8_t> into) = 0;
   virtual void discard_input() = 0;
   virtual void discard_output() = 0;
+  // The writes that follow are confidential (confirmation keys), or no longer: a device that shows
+  // what passes hides them. The line carries them like any others.
+  virtual void set_confidential(bool) {}
 };
 
 // Opens the device behind a port number. Throws port_invalid (no such port) or port_in_use.
@@ -91,6 +94,8 @@ class SerialPort {
   // take whole frames and leave the rest waiting.
   std::span<const std::uint8_t> peek_input();
   void consume_input(std::size_t count);
+  // Tells the open device that the writes that follow are confidential, or no longer.
+  void set_confidential(bool confidential);
 
  private:
   void require_closed() const;

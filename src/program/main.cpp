@@ -1,9 +1,13 @@
 // tkwocx [--port N=PATH]... [--simulate] [--trace] [SCRIPT]: runs a script of calls to the control
 // as a host would, on the real serial ports or on the simulated terminal.
+//
+// Exit status: 0 when every line was well-formed and every answer written, 1 when a line was
+// malformed or an answer could not be written, 2 for a command line it cannot run.
+#include <csignal>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,22 +21,55 @@
 #include "program/script_host.h"
 #include "program/simulated_terminal.h"
 
+namespace {
+
+using namespace tkw;
+
+constexpr int exit_usage = 2;
+constexpr int exit_failed = 1;
+
+// The machine's serial ports, saying on standard error which device a port opens when nothing
+// named one for it, so that keys never go to a device the user did not choose without a word.
+class Devices final : public platform::SerialBackend {
+ public:
+  std::unique_ptr<platform::SerialDevice> open(std::int16_t port,
+                                               const platform::LineSettings& settings) override {
+    if (ports_.falls_back(port) && announced_.insert(port).second) {
+      std::cerr << "tkwocx: port " << port << " is " << ports_.device_path(port) << " (no --port "
+                << port << "=PATH and no $TKW_PORT_" << port << ")\n"
+                << std::flush;
+    }
+    return ports_.open(port, settings);
+  }
+  platform::PosixSerialBackend ports_;
+
+ private:
+  std::set<std::int16_t> announced_;
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  using namespace tkw;
+  // A reader of the answers, the trace or the view that goes away must not end the session: the
+  // writes fail instead, and the exit status says so.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::ios::sync_with_stdio(false);
 
   CLI::App app{
       "Calls the terminal-entry control from a script of JSON Lines (SCRIPT, or standard input): "
       "{\"call\": \"tkw_init\", \"args\": [\"1\", \"2\"]} or {\"do_events_ms\": 500}. Writes one "
       "JSON answer per call to standard output.",
       "tkwocx"};
+  app.set_version_flag("--version", "tkwocx " TKW_PACKAGE_VERSION);
   std::vector<std::string> port_options;
   bool simulate = false;
   bool trace = false;
-  std::string script;
+  std::string script = "-";
   CLI::Option* ports =
       app.add_option("--port", port_options,
                      "Port N is the device PATH (ahead of $TKW_PORT_<N> and /dev/ttyS<N-1>)")
           ->type_name("N=PATH")
+          ->allow_extra_args(false)
           ->check(CLI::Validator(
               [](const std::string& text) {
                 return program::parse_port_option(text) ? std::string()
@@ -44,52 +81,56 @@ int main(int argc, char** argv) {
       "Attach both ports to the built-in simulated terminal; its view goes to standard error");
   ports->excludes(simulated_option);
   app.add_flag("--trace", trace,
-               "Write the bytes of both lines to standard error with their times (confirmation "
-               "keys hidden)");
-  app.add_option("SCRIPT", script, "JSON Lines to run; standard input when left out")
-      ->check(CLI::ExistingFile);
+               "Write each port's device and the bytes of both lines to standard error with their "
+               "times (confirmation keys hidden)");
+  app.add_option("SCRIPT", script, "JSON Lines to run; standard input when left out or -");
 
-  std::map<std::int16_t, std::string> overrides;
+  Devices devices;
   try {
     app.parse(argc, argv);
+    std::set<std::int16_t> given;
     for (const std::string& option : port_options) {
       program::PortPath port = *program::parse_port_option(option);
-      if (!overrides.emplace(port.port, std::move(port.path)).second) {
+      if (!given.insert(port.port).second) {
         throw CLI::ValidationError("--port", "port " + std::to_string(port.port) + " given twice");
       }
+      devices.ports_.map_port(port.port, std::move(port.path));
     }
+  } catch (const CLI::Success& e) {
+    return app.exit(e);  // --help or --version
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    std::cerr << "tkwocx: " << e.what() << "\nRun with --help for the options.\n";
+    return exit_usage;
+  }
+
+  std::ifstream file;
+  if (script != "-") {
+    file.open(script, std::ios::binary);
+    if (!file) {
+      std::cerr << "tkwocx: cannot read " << script << '\n';
+      return exit_usage;
+    }
   }
 
   platform::SystemClock clock;
   const platform::Duration origin = clock.now();
   std::optional<program::SimulatedTerminal> simulated;
-  std::optional<platform::PosixSerialBackend> devices;
-  platform::SerialBackend* serial = nullptr;
-  if (simulate) {
-    serial = &simulated.emplace(clock, origin, std::cerr);
-  } else {
-    serial = &devices.emplace(std::move(overrides));
-  }
+  platform::SerialBackend* serial = &devices;
+  if (simulate) serial = &simulated.emplace(clock, origin, std::cerr, !trace);
   std::optional<program::LineTrace> line_trace;
-  if (trace) serial = &line_trace.emplace(*serial, clock, origin, std::cerr);
+  if (trace) {
+    program::LineTrace::DeviceName device_name = [&devices](std::int16_t port) {
+      return devices.ports_.device_path(port);
+    };
+    if (simulate) device_name = [](std::int16_t) { return std::string("the simulated terminal"); };
+    serial = &line_trace.emplace(*serial, std::move(device_name), clock, origin, std::cerr);
+  }
 
   platform::MessageBox message_box;
   control::UserControl1 control(link::Platform{clock, *serial, message_box});
   program::ScriptHost host(control, std::cout);
-  if (simulated) host.add_watch(*simulated);
-  if (line_trace) host.add_watch(*line_trace);
-
-  if (script.empty()) {
-    host.run(std::cin);
-    return 0;
-  }
-  std::ifstream file(script);
-  if (!file) {
-    std::cerr << "tkwocx: cannot read " << script << '\n';
-    return 1;
-  }
-  host.run(file);
-  return 0;
+  host.run(script == "-" ? std::cin : file);
+  if (!host.all_answered()) std::cerr << "tkwocx: some answers could not be written\n";
+  const bool views_written = !((simulate || trace) && !std::cerr);
+  return host.all_well_formed() && host.all_answered() && views_written ? 0 : exit_failed;
 }

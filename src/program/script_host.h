@@ -1,13 +1,15 @@
-// The script host's engine: JSON Lines in, one JSON line out per call.
+// The script host's engine: JSON Lines in, one JSON line out per call, saying which line it
+// answers.
 //
-//   {"call": "tkw_hao_return", "args": ["10"]}  ->  {"call":"tkw_hao_return","result":1}
-//   {"call": "banben"}                          ->  {"call":"banben","result":"2.68"}
+//   {"call": "tkw_hao_return", "args": ["10"]}  ->  {"line":1,"call":"tkw_hao_return","result":1}
+//   {"call": "banben"}                          ->  {"line":2,"call":"banben","result":"2.68"}
 //   {"do_events_ms": 500}    processes the thread's events for 500 ms; answers nothing
 //
 // The arguments are texts in interface order ("args" may be left out for none); a result is a
 // number, a text, or null for none. A failed call answers
-// {"call": ..., "error": {"code": 13, "kind": "type mismatch", "message": ...}}; a line that is no
-// such object answers {"line": n, "error": {...}} and the script goes on. Blank lines are skipped.
+// {"line": n, "call": ..., "error": {"code": 13, "kind": "type mismatch", "message": ...}}; a line
+// that is no such object, or is longer than longest_line, answers {"line": n, "error": {...}} and
+// the script goes on. Blank lines are skipped.
 #pragma once
 
 #include <cstddef>
@@ -17,34 +19,40 @@
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "control/user_control.h"
-#include "program/line_watch.h"
 
 namespace tkw::program {
+
+// Room for eleven texts of 32767 characters, each written as JSON escapes of up to 12 bytes.
+inline constexpr std::size_t longest_line = 8 * 1024 * 1024;
 
 class ScriptHost {
  public:
   ScriptHost(control::UserControl1& control, std::ostream& answers)
       : control_(control), answers_(answers) {}
 
-  // `watch` follows every call from now on.
-  void add_watch(LineWatch& watch) { watches_.push_back(&watch); }
-
-  // Every line of `script` until its end.
+  // Every line of `script` until its end. A line longer than longest_line is skipped to its end
+  // without being kept.
   void run(std::istream& script);
   // One line, numbered from 1.
   void run_line(std::string_view line, std::size_t number);
 
+  // Whether every line so far was well-formed, and every answer was written.
+  bool all_well_formed() const { return all_well_formed_; }
+  bool all_answered() const { return all_answered_; }
+
  private:
   struct Request;
-  std::string call(const Request& request);
+  std::string call(const Request& request, std::size_t number);
+  void malformed_line(std::size_t number);
+  void answer(const std::string& text);
   void process_events(std::int64_t ms);
 
   control::UserControl1& control_;
   std::ostream& answers_;
-  std::vector<LineWatch*> watches_;
+  bool all_well_formed_ = true;
+  bool all_answered_ = true;
 };
 
 // --port N=PATH: port N (1 to 32767) is the device at PATH.

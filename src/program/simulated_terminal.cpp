@@ -46,7 +46,7 @@ class SimulatedTerminal::Device final : public platform::SerialDevice {
     if (reader_) {
       terminal_.slip_written(bytes);
     } else {
-      terminal_.keys_.written(terminal_.clock_.now(), bytes);
+      terminal_.keys_.written(terminal_.clock_.now(), bytes, confidential_);
     }
   }
   std::size_t read(std::span<std::uint8_t> into) override {
@@ -56,21 +56,21 @@ class SimulatedTerminal::Device final : public platform::SerialDevice {
     if (reader_) terminal_.discard_due_replies();
   }
   void discard_output() override {}
+  void set_confidential(bool confidential) override { confidential_ = confidential; }
 
  private:
   SimulatedTerminal& terminal_;
   std::int16_t port_;
   bool reader_;
+  bool confidential_ = false;
 };
 
 SimulatedTerminal::SimulatedTerminal(platform::Clock& clock, platform::Duration origin,
-                                     std::ostream& view)
-    : LineWatch([this](const KeyFrame& frame) {
-        show(frame.at, "keypad", frame.hidden ? "(confirmation key)" : frame.key);
-      }),
-      clock_(clock),
-      origin_(origin),
-      view_(view) {}
+                                     std::ostream& view, bool show_keys)
+    : clock_(clock), origin_(origin), view_(view), keys_([this, show_keys](const KeyFrame& frame) {
+        if (show_keys)
+          show(frame.at, "keypad", frame.confidential ? "(confirmation key)" : frame.key);
+      }) {}
 
 std::unique_ptr<platform::SerialDevice> SimulatedTerminal::open(
     std::int16_t port, const platform::LineSettings& settings) {

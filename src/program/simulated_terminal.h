@@ -15,7 +15,7 @@
 
 #include "platform/clock.h"
 #include "platform/serial_port.h"
-#include "program/line_watch.h"
+#include "program/keypad_view.h"
 
 namespace tkw::program {
 
@@ -24,9 +24,11 @@ inline constexpr std::chrono::milliseconds completion_delay{300};
 // 0xAA 0xBB 0xCC, LEN, LEN body bytes, then the sum of the body bytes modulo 256.
 bool well_formed_slip(std::span<const std::uint8_t> packet);
 
-class SimulatedTerminal final : public platform::SerialBackend, public LineWatch {
+class SimulatedTerminal final : public platform::SerialBackend {
  public:
-  SimulatedTerminal(platform::Clock& clock, platform::Duration origin, std::ostream& view);
+  // `show_keys` false leaves the keys out of the view, for when a trace shows them already.
+  SimulatedTerminal(platform::Clock& clock, platform::Duration origin, std::ostream& view,
+                    bool show_keys = true);
 
   // A port already open is in use; a port whose settings are neither device's does not exist.
   std::unique_ptr<platform::SerialDevice> open(std::int16_t port,
@@ -43,6 +45,7 @@ class SimulatedTerminal final : public platform::SerialBackend, public LineWatch
   platform::Clock& clock_;
   platform::Duration origin_;
   std::ostream& view_;
+  KeypadView keys_;
   std::set<std::int16_t> open_ports_;
   struct Reply {
     platform::Bytes bytes;

@@ -25,6 +25,7 @@ struct Api {
     load(result_free, "tkw_result_free");
     load(do_events, "tkw_do_events");
     load(set_message_box, "tkw_set_message_box");
+    load(set_port_path, "tkw_set_port_path");
   }
   template <typename F>
   void load(F*& f, const char* name) {
@@ -38,6 +39,7 @@ struct Api {
   decltype(tkw_result_free)* result_free;
   decltype(tkw_do_events)* do_events;
   decltype(tkw_set_message_box)* set_message_box;
+  decltype(tkw_set_port_path)* set_port_path;
 };
 
 // Loaded once and never unloaded, as a host would.
@@ -74,8 +76,9 @@ Outcome call(const char* method, std::vector<const char*> args) {
 
 // A pseudo-terminal whose slave is serial port `port` of this process.
 struct PortPty {
+  // port 0: a pseudo-terminal that no environment variable names.
   explicit PortPty(int port) {
-    setenv(("TKW_PORT_" + std::to_string(port)).c_str(), pty.path().c_str(), 1);
+    if (port > 0) setenv(("TKW_PORT_" + std::to_string(port)).c_str(), pty.path().c_str(), 1);
   }
   // The next `count` bytes from the far side; gives up after a minute.
   std::vector<std::uint8_t> read_bytes(std::size_t count) const {
@@ -149,6 +152,41 @@ TEST(CAbi, FailuresComeBackAsErrorNumbers) {
   EXPECT_EQ(api().invoke("banben", nullptr, 0, nullptr), TKW_ERROR_INVALID_CALL);
   EXPECT_EQ(api().invoke_id(0x60030022, nullptr, 0, &r), TKW_ERROR_UNKNOWN_METHOD);
   api().result_free(&r);
+}
+
+TEST(CAbi, MessagesQuoteAShortValidPrefixOfTheText) {
+  tkw_result r{};
+  const std::string name = "tkw\xFF" + std::string(1000, 'x');
+  const char* args[] = {"\x31\xC0"};
+  ASSERT_EQ(api().invoke(name.c_str(), nullptr, 0, &r), TKW_ERROR_UNKNOWN_METHOD);
+  EXPECT_EQ(std::string(r.error_message),
+            "no method \"tkw\xEF\xBF\xBD" + std::string(36, 'x') + "\xE2\x80\xA6\"");
+  api().result_free(&r);
+  ASSERT_EQ(api().invoke("tkw_hao_return", args, 1, &r), TKW_ERROR_TYPE_MISMATCH);
+  EXPECT_EQ(std::string(r.error_message), "\"1\xEF\xBF\xBD\" is not a number");
+  api().result_free(&r);
+}
+
+TEST(CAbi, EachThreadMapsItsOwnPortsToDevices) {
+  PortPty keypad(0);
+  PortPty reader(0);
+  EXPECT_EQ(api().set_port_path(0, "/dev/null"), TKW_ERROR_PORT_INVALID);
+  EXPECT_EQ(api().set_port_path(-3, nullptr), TKW_ERROR_PORT_INVALID);
+  Outcome other_thread{};
+  std::thread first([&] {
+    ASSERT_EQ(api().set_port_path(31001, keypad.pty.path().c_str()), 0);
+    ASSERT_EQ(api().set_port_path(31002, reader.pty.path().c_str()), 0);
+    EXPECT_EQ(call("tkw_init", {"31001", "31002"}).number, 4);
+    EXPECT_EQ(call("tkw_hao_return", {"0"}).number, 1);
+    EXPECT_EQ(api().set_port_path(31001, nullptr), 0);
+    EXPECT_EQ(api().set_port_path(31002, ""), 0);
+    EXPECT_EQ(call("tkw_init", {"31001", "31002"}).number, 1) << "/dev/ttyS31000 and 31001";
+  });
+  first.join();
+  std::thread second([&] { other_thread = call("tkw_init", {"31001", "31002"}); });
+  second.join();
+  EXPECT_EQ(other_thread.number, 1) << "the first thread's mapping is its own";
+  EXPECT_EQ(keypad.read_bytes(3), (std::vector<std::uint8_t>{0x0E, 0x2B, 0x0E}));
 }
 
 TEST(CAbi, AConversionErrorEndsTheCallAfterWhatItSent) {

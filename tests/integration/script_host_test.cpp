@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace tkw::testing {
 namespace {
 
@@ -27,7 +30,7 @@ TEST(ScriptHostEndToEnd, ASessionOverPseudoTerminals) {
   EXPECT_EQ(host.keys_until("*"), (std::vector<std::string>{"1", "2", "a", "b", "Esc", "*"}))
       << "the failed call stopped after its first key";
   EXPECT_TRUE(host.packets().empty());
-  EXPECT_EQ(host.finish(), 0);
+  EXPECT_EQ(host.finish(), 1) << "line 3 was malformed";
   EXPECT_EQ(host.errors(), "");
 }
 
@@ -67,8 +70,8 @@ TEST(ScriptHostEndToEnd, TheSimulatedTerminalRunsTheExample) {
   EXPECT_EQ(host.finish(), 0);
   const std::vector<Json> answers = host.answers();
   ASSERT_GE(answers.size(), 2u);
-  EXPECT_EQ(answers[0], (Json{{"call", "tkw_init"}, {"result", 4}}));
-  EXPECT_EQ(answers[1], (Json{{"call", "banben"}, {"result", "2.68"}}));
+  EXPECT_EQ(answers[0], (Json{{"line", 1}, {"call", "tkw_init"}, {"result", 4}}));
+  EXPECT_EQ(answers[1], (Json{{"line", 2}, {"call", "banben"}, {"result", "2.68"}}));
   for (const Json& answer : answers) {
     EXPECT_TRUE(answer.contains("result")) << answer;
   }
@@ -87,9 +90,150 @@ TEST(ScriptHostEndToEnd, ABadCommandLineRunsNothing) {
   };
   for (const std::vector<std::string>& args : command_lines) {
     ScriptHostRun host(TKW_SCRIPT_HOST, {.args = args, .ports = false});
-    EXPECT_NE(host.finish(), 0) << args[0];
-    EXPECT_NE(host.errors(), "") << args[0];
+    EXPECT_EQ(host.finish(), 2) << args[0];
+    EXPECT_TRUE(host.errors().starts_with("tkwocx: ")) << host.errors();
     EXPECT_TRUE(host.answers().empty());
+  }
+}
+
+std::string write_script(const std::string& name, const std::string& lines) {
+  const std::string path = ::testing::TempDir() + name;
+  std::ofstream(path, std::ios::binary) << lines;
+  return path;
+}
+
+TEST(ScriptHostEndToEnd, TheDocumentedCommandLineWithAScriptFile) {
+  const std::string script =
+      write_script("documented.jsonl",
+                   "{\"call\": \"tkw_init\", \"args\": [\"1\", \"2\"]}\n"
+                   "{\"call\": \"tkw_hao_caizhong\", \"args\": [\"7\", \"0\"]}\n");
+  ScriptHostRun host(TKW_SCRIPT_HOST, {.args = {script}});
+  EXPECT_EQ(host.keys_until("7"), std::vector<std::string>{"7"});
+  EXPECT_EQ(host.finish(), 0) << host.errors();
+  EXPECT_EQ(host.answers(),
+            (std::vector<Json>{{{"line", 1}, {"call", "tkw_init"}, {"result", 4}},
+                               {{"line", 2}, {"call", "tkw_hao_caizhong"}, {"result", 1}}}));
+}
+
+TEST(ScriptHostEndToEnd, ExitStatuses) {
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+    int status;
+    std::string out_start;
+  } rows[] = {
+      {{},
+       "{\"call\": \"banben\"}\n\n{\"call\": \"nothing\"}\n",
+       0,
+       R"({"line":1,"call":"banben","result":"2.68"})"},
+      {{"-"}, "{\"call\": \"banben\"}\n", 0, R"({"line":1,"call":"banben","result":"2.68"})"},
+      {{},
+       "{\"call\": \"banben\"}\n{\"call\":\n{\"call\": \"banben\"}\n",
+       1,
+       R"({"line":1,"call":"banben","result":"2.68"})"},
+      {{"--version"}, "", 0, "tkwocx 0.1.0\n"},
+      {{"--help"}, "", 0, "Calls the terminal-entry control"},
+      {{"--port"}, "", 2, ""},
+      {{"a.jsonl", "b.jsonl"}, "", 2, ""},
+  };
+  for (const auto& row : rows) {
+    ScriptHostRun host(TKW_SCRIPT_HOST, {.args = row.args, .ports = false});
+    host.send_raw(row.input);
+    EXPECT_EQ(host.finish(), row.status) << row.input << host.errors();
+    EXPECT_EQ(host.output().substr(0, row.out_start.size()), row.out_start) << host.output();
+    if (row.status == 2) EXPECT_TRUE(host.errors().starts_with("tkwocx: ")) << host.errors();
+  }
+}
+
+TEST(ScriptHostEndToEnd, ALineOverTheCapIsAnsweredAndTheSessionGoesOn) {
+  ScriptHostRun host(TKW_SCRIPT_HOST, {.ports = false});
+  host.send(R"({"call": "banben", "args": [")" + std::string(9 * 1024 * 1024, '1') + "\"]}");
+  host.send(R"({"call": "banben"})");
+  EXPECT_EQ(host.finish(), 1);
+  const std::vector<Json> answers = host.answers();
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[0]["line"], 1);
+  EXPECT_EQ(answers[0]["error"]["message"], "the line is longer than 8388608 bytes");
+  EXPECT_EQ(answers[1], (Json{{"line", 2}, {"call", "banben"}, {"result", "2.68"}}));
+}
+
+TEST(ScriptHostEndToEnd, AClosedStandardErrorEndsNothing) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--simulate"},
+                                               std::vector<std::string>{"--simulate", "--trace"}}) {
+    std::vector<std::string> all = args;
+    all.push_back(TKW_SOURCE_DIR "/examples/p3_session.jsonl");
+    ScriptHostRun host(TKW_SCRIPT_HOST, {.args = all, .ports = false, .close_errors = true});
+    EXPECT_EQ(host.finish(), 1) << "the view was lost, and the status says so";
+    const std::vector<Json> answers = host.answers();
+    ASSERT_FALSE(answers.empty());
+    for (const Json& answer : answers)
+      EXPECT_TRUE(answer.contains("result")) << answer;
+    EXPECT_EQ(answers.back()["line"], 10) << "every line of the example ran";
+  }
+}
+
+TEST(ScriptHostEndToEnd, SimulatedAndTracedEachKeyShowsOnceInTimeOrder) {
+  ScriptHostRun host(TKW_SCRIPT_HOST, {.args = {"--simulate", "--trace",
+                                                TKW_SOURCE_DIR "/examples/p3_session.jsonl"},
+                                       .ports = false});
+  EXPECT_EQ(host.finish(), 0);
+  std::istringstream lines(host.errors());
+  double last = 0;
+  int escapes = 0;
+  for (std::string line; std::getline(lines, line);) {
+    const double at = std::stod(line.substr(0, 8));
+    EXPECT_GE(at, last) << line;
+    last = at;
+    if (line.find("keypad >  0E 2B 0E  Esc") != std::string::npos) ++escapes;
+    EXPECT_EQ(line.find("keypad  "), std::string::npos) << "the view left the keys to the trace";
+  }
+  EXPECT_EQ(escapes, 5) << "tkw_hao_return twice, tkw_hao_kuaile12 three times" << host.errors();
+}
+
+TEST(ScriptHostEndToEnd, TheTraceShowsEachPortsDeviceOrWhyItDidNotOpen) {
+  ScriptHostRun host(TKW_SCRIPT_HOST,
+                     {.args = {"--trace"}, .env = {"TKW_PORT_3=/nonexistent/keypad"}});
+  EXPECT_EQ(host.call("tkw_init", {"3", "2"})["result"], 2);
+  EXPECT_EQ(host.finish(), 0);
+  EXPECT_NE(host.errors().find("reader =  port 2 opened: " + host.reader_path()), std::string::npos)
+      << host.errors();
+  EXPECT_NE(
+      host.errors().find(
+          R"(keypad =  port 3 did not open: cannot open "/nonexistent/keypad": No such file)"),
+      std::string::npos)
+      << host.errors();
+}
+
+TEST(ScriptHostEndToEnd, AFallbackToTheMachinesSerialPortIsAnnounced) {
+  ScriptHostRun host(TKW_SCRIPT_HOST, {.ports = false});
+  EXPECT_EQ(host.call("tkw_init", {"200", "201"})["result"], 1);
+  EXPECT_EQ(host.call("tkw_init", {"200", "201"})["result"], 1);
+  EXPECT_EQ(host.finish(), 0);
+  EXPECT_EQ(host.errors(),
+            "tkwocx: port 201 is /dev/ttyS200 (no --port 201=PATH and no $TKW_PORT_201)\n"
+            "tkwocx: port 200 is /dev/ttyS199 (no --port 200=PATH and no $TKW_PORT_200)\n");
+}
+
+// The keypad line fails before, inside and right after the confirmation keys: whatever went out,
+// no confirmation key shows in the trace, and every bet key does.
+TEST(ScriptHostEndToEnd, AKeypadFailureDuringTheConfirmationShowsNoConfirmationKey) {
+  // Pick 3, direct play: 1 2 3, Enter, then the confirmation keys 4 5 6 7 and Enter.
+  const std::vector<std::string> bet{"01",   "1",  "1", "1", "1|2|3", "600",
+                                     "4567", "40", "0", "0", "500"};
+  for (std::size_t keys_before_hang_up = 4; keys_before_hang_up <= 9; ++keys_before_hang_up) {
+    ScriptHostRun host(TKW_SCRIPT_HOST, {.args = {"--trace"}});
+    host.hang_up_keypad_when = [&](const std::vector<std::string>& keys) {
+      return keys.size() == keys_before_hang_up;
+    };
+    EXPECT_EQ(host.call("tkw_init", {"1", "2"})["result"], 4);
+    host.call("tkw_hao_p3", bet);
+    EXPECT_EQ(host.finish(), 0);
+    const std::string& trace = host.errors();
+    for (const char* bet_key : {"32 2B 32  1", "33 2B 33  2", "34 2B 34  3"})
+      EXPECT_NE(trace.find(bet_key), std::string::npos) << trace;
+    for (const char* confirmation :
+         {"35 2B", "36 2B", "37 2B", "38 2B", " 35", " 36", " 37", " 38"})
+      EXPECT_EQ(trace.find(confirmation), std::string::npos) << keys_before_hang_up << trace;
   }
 }
 

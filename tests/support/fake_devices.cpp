@@ -22,13 +22,18 @@ std::vector<FakeKeypad::Frame> FakeKeypad::frames() const {
   std::vector<Frame> frames;
   KeyFrameReader reader;
   Duration first{};
+  bool confidential = false;
   for (const FakeWire::Write& write : wire_.writes()) {
     for (std::uint8_t byte : write.bytes) {
-      if (!reader.pending()) first = write.at;
-      if (auto key = reader.push(byte)) frames.push_back({*key, first, write.at});
+      if (!reader.pending()) {
+        first = write.at;
+        confidential = false;
+      }
+      confidential = confidential || write.confidential;
+      if (auto key = reader.push(byte)) frames.push_back({*key, first, write.at, confidential});
     }
   }
-  if (reader.pending()) frames.push_back({"unfinished", first, first});
+  if (reader.pending()) frames.push_back({"unfinished", first, first, confidential});
   return frames;
 }
 
@@ -46,6 +51,13 @@ std::vector<std::string> FakeKeypad::keys() const {
   std::vector<std::string> keys;
   for (const Frame& f : frames())
     keys.push_back(f.key);
+  return keys;
+}
+
+std::vector<std::string> FakeKeypad::shown_keys() const {
+  std::vector<std::string> keys;
+  for (const Frame& f : frames())
+    keys.push_back(f.confidential ? "#" : f.key);
   return keys;
 }
 

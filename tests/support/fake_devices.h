@@ -35,6 +35,8 @@ class FakeKeypad {
   // starts with "malformed", and a frame left unfinished as "unfinished".
   std::vector<Stroke> strokes() const;
   std::vector<std::string> keys() const;
+  // The keys as a log may show them: "#" for each key written as confidential.
+  std::vector<std::string> shown_keys() const;
   // True when every frame decoded, and each frame's bytes went out back to back.
   bool well_formed() const;
   void clear() { wire_.clear_writes(); }
@@ -44,6 +46,7 @@ class FakeKeypad {
     std::string key;
     Duration first;
     Duration last;
+    bool confidential = false;
   };
   std::vector<Frame> frames() const;
   FakeWire& wire_;

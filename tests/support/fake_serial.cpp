@@ -20,9 +20,11 @@ class FakeDevice final : public platform::SerialDevice {
       if (*left < bytes.size()) throw Error(ErrorKind::port_io, "write failed");
       *left -= bytes.size();
     }
-    wire_.writes_.push_back({clock_.now(), Bytes(bytes.begin(), bytes.end())});
+    wire_.writes_.push_back({clock_.now(), Bytes(bytes.begin(), bytes.end()), confidential_});
     if (wire_.on_write) wire_.on_write(wire_.writes_.back().bytes);
   }
+
+  void set_confidential(bool confidential) override { confidential_ = confidential; }
 
   std::size_t read(std::span<std::uint8_t> into) override {
     std::size_t got = 0;
@@ -51,6 +53,7 @@ class FakeDevice final : public platform::SerialDevice {
   }
 
  private:
+  bool confidential_ = false;
   FakeWire& wire_;
   platform::Clock& clock_;
 };

@@ -24,6 +24,7 @@ class FakeWire {
   struct Write {
     Duration at;
     Bytes bytes;
+    bool confidential = false;
   };
 
   explicit FakeWire(platform::Clock& clock) : clock_(clock) {}

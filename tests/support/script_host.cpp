@@ -95,6 +95,14 @@ ScriptHostRun::ScriptHostRun(const std::string& program, ScriptHostOptions optio
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  // The child starts with SIGPIPE at its default, whatever this process did with it.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t pipe_signal;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &pipe_signal);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   std::vector<char*> argv;
   for (std::string& a : args)
     argv.push_back(a.data());
@@ -104,8 +112,9 @@ ScriptHostRun::ScriptHostRun(const std::string& program, ScriptHostOptions optio
     envp.push_back(e.data());
   envp.push_back(nullptr);
   const int spawned =
-      posix_spawn(&child_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+      posix_spawn(&child_, program.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   ::close(in[0]);
   ::close(out[1]);
   ::close(err[1]);
@@ -119,6 +128,7 @@ ScriptHostRun::ScriptHostRun(const std::string& program, ScriptHostOptions optio
   }
   ::fcntl(output_, F_SETFL, O_NONBLOCK);
   ::fcntl(error_output_, F_SETFL, O_NONBLOCK);
+  if (options.close_errors) close_fd(error_output_);
   // A script host that dies must not kill the test with SIGPIPE on the next send().
   ::signal(SIGPIPE, SIG_IGN);
 }
@@ -143,6 +153,11 @@ ScriptHostRun::~ScriptHostRun() {
 void ScriptHostRun::send(std::string_view line) {
   std::string text(line);
   text += '\n';
+  send_raw(text);
+}
+
+void ScriptHostRun::send_raw(std::string_view text) {
+  lines_sent_ += static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
   std::size_t sent = 0;
   while (sent < text.size()) {
     const ssize_t n = ::write(input_, text.data() + sent, text.size() - sent);
@@ -174,7 +189,12 @@ std::vector<Json> ScriptHostRun::answers() {
 
 Json ScriptHostRun::call(std::string_view method, const std::vector<std::string>& args) {
   send(Json{{"call", method}, {"args", args}}.dump());
-  return answer();
+  Json answered = answer();
+  if (answered.value("line", Json()) != lines_sent_) {
+    throw std::runtime_error("an answer to another line: " + answered.dump());
+  }
+  answered.erase("line");
+  return answered;
 }
 
 std::vector<std::string> ScriptHostRun::keys_until(std::string_view last) {
@@ -245,7 +265,13 @@ void ScriptHostRun::serve_once(Clock::time_point give_up) {
     platform::Bytes bytes;
     read_into(keypad_->master(), bytes);
     for (std::uint8_t byte : bytes) {
-      if (auto key = key_reader_.push(byte)) keys_.push_back(*key);
+      if (auto key = key_reader_.push(byte)) {
+        keys_.push_back(*key);
+        if (hang_up_keypad_when && hang_up_keypad_when(keys_)) {
+          keypad_.reset();
+          break;
+        }
+      }
     }
   }
   if (reader_) {

@@ -48,6 +48,7 @@ struct ScriptHostOptions {
   std::vector<std::string> args{};  // command-line arguments after the --port options
   std::vector<std::string> env{};   // "NAME=value" entries added to the environment
   bool ports = true;                // false: no ptys and no --port options
+  bool close_errors = false;        // true: nobody reads standard error
 };
 
 class ScriptHostRun {
@@ -59,9 +60,12 @@ class ScriptHostRun {
 
   // Writes one line (a newline is added) to the script host's standard input.
   void send(std::string_view line);
+  // Writes `text` as it is.
+  void send_raw(std::string_view text);
   // The next line of standard output, parsed.
   Json answer();
-  // send() of {"call": method, "args": args}, then answer().
+  // send() of {"call": method, "args": args}, then answer() without its "line", once that was
+  // checked to be the number of the line sent.
   Json call(std::string_view method, const std::vector<std::string>& args);
   // The keys since the previous keys_until(), up to and including the next key named `last`.
   std::vector<std::string> keys_until(std::string_view last);
@@ -80,11 +84,16 @@ class ScriptHostRun {
   std::vector<Json> answers();
   // Standard error so far.
   const std::string& errors() const { return errors_; }
+  // Standard output not taken yet as answers.
+  const std::string& output() const { return out_; }
 
   const std::string& keypad_path() const { return keypad_->path(); }
   const std::string& reader_path() const { return reader_->path(); }
 
   std::function<std::vector<SlipReply>(const platform::Bytes& packet)> slip_reader;
+  // Asked after each key the keypad decodes, with all keys so far: true hangs the keypad line up
+  // (its far side closes), so that the script host's next write to it fails.
+  std::function<bool(const std::vector<std::string>& keys)> hang_up_keypad_when;
 
  private:
   struct Pending {
@@ -109,6 +118,7 @@ class ScriptHostRun {
   KeyFrameReader key_reader_;
   std::vector<std::string> keys_;
   std::size_t keys_taken_ = 0;
+  std::size_t lines_sent_ = 0;
   platform::Bytes slip_bytes_;
   std::vector<platform::Bytes> packets_;
   std::vector<Pending> replies_;

@@ -37,7 +37,7 @@ void close_ticket(const link::Keypad& keypad, const NumberBet& bet, const std::s
     if (confirmation.empty()) {
       throw Error(ErrorKind::invalid_call, "the ticket amount needs confirmation keys");
     }
-    link::anjian_dll(keypad, confirmation.front(), bet.a6);
+    link::anjian_confirmation(keypad, confirmation.front(), bet.a6);
     link::anjian_enter_dll(keypad, bet.a6);
     keypad.pause(bet.a8);
   }

@@ -39,6 +39,7 @@ struct Keys {
   std::int16_t yanchi;
 
   void text(std::string_view hao) const { link::anjian_dll(keypad, hao, yanchi); }
+  void confirmation(std::string_view hao) const { link::anjian_confirmation(keypad, hao, yanchi); }
   void up() const { link::anjian_shang_dll(keypad, yanchi); }
   void enter_and_wait(std::int64_t ms) const {
     link::anjian_enter_dll(keypad, yanchi);
@@ -147,7 +148,7 @@ void confirm_step(const Keys& keys, const NumberBet& bet) {
     if (i >= parts.size()) {
       throw Error(ErrorKind::invalid_call, "a10 has no confirmation part " + std::to_string(i));
     }
-    keys.text(parts[i]);
+    keys.confirmation(parts[i]);
     keys.enter_and_wait(bet.a8);
   }
 }

@@ -10,6 +10,8 @@
 namespace tkw::testing {
 namespace {
 
+constexpr std::size_t cap = 8 * 1024 * 1024;  // the longest line the script host takes
+
 struct ScriptHostTest : ::testing::Test {
   // The answer lines of a script.
   std::vector<std::string> run(const std::string& script) {
@@ -47,6 +49,8 @@ TEST_F(ScriptHostTest, AnswersEveryCallWithItsResultOrError) {
     const std::vector<std::string> answers = run(row.line);
     ASSERT_EQ(answers.size(), 1u) << row.line;
     nlohmann::ordered_json answer = nlohmann::ordered_json::parse(answers[0]);
+    EXPECT_EQ(answer["line"], 1) << row.line;
+    answer.erase("line");
     if (answer.contains("error")) {
       EXPECT_FALSE(answer["error"]["message"].get<std::string>().empty()) << row.line;
       answer["error"].erase("message");
@@ -80,6 +84,12 @@ TEST_F(ScriptHostTest, AMalformedLineGetsAnErrorAndTheScriptGoesOn) {
       "{\"call\": \"ban\xff\"}",
       deep,
       std::string("{\"call\"\0: 1}", 12),
+      std::string("{\"call\": \"banben\"}\0 trailing", 27),
+      std::string("{\"call\": \"ban\0ben\"}", 20),
+      R"({"call": "banben", "call": "banben"})",
+      R"({"args": [], "call": "banben", "args": []})",
+      R"({"call": "tkw_hao_return", "args": [["0"]]})",
+      R"({"call": {"name": "banben"}})",
   };
   std::string script;
   for (const std::string& line : malformed)
@@ -91,7 +101,69 @@ TEST_F(ScriptHostTest, AMalformedLineGetsAnErrorAndTheScriptGoesOn) {
     const std::string prefix = "{\"line\":" + std::to_string(i + 1) + R"(,"error":{"code":5,)";
     EXPECT_EQ(answers[i].substr(0, prefix.size()), prefix) << malformed[i].substr(0, 40);
   }
-  EXPECT_EQ(answers.back(), R"({"call":"banben","result":"2.68"})");
+  EXPECT_EQ(answers.back(), R"({"line":)" + std::to_string(malformed.size() + 1) +
+                                R"(,"call":"banben","result":"2.68"})");
+}
+
+TEST_F(ScriptHostTest, MessagesQuoteAShortValidPrefixOfWhatTheyMet) {
+  const std::string long_name(100000, 'x');
+  const struct {
+    std::string line;
+    std::string message;
+  } rows[] = {
+      {R"({"call": "banben\u0000"})", R"(no method "banben\u0000")"},
+      {R"({"call": "tkw_hao_return", "args": ["1\u0000"]})", R"("1\u0000" is not a number)"},
+      {R"({"call": ")" + long_name + R"("})", "no method \"" + std::string(40, 'x') + "\u2026\""},
+      {R"({"bet\u00e9\u0007": 1})", "unknown member \"bet\u00e9\\u0007\""},
+  };
+  for (const auto& row : rows) {
+    const std::vector<std::string> answers = run(row.line);
+    ASSERT_EQ(answers.size(), 1u);
+    const nlohmann::json answer = nlohmann::json::parse(answers[0]);
+    EXPECT_EQ(answer["error"]["message"], row.message) << row.line.substr(0, 60);
+    EXPECT_LT(answers[0].size(), 300u) << "no answer echoes a long text whole";
+  }
+}
+
+TEST_F(ScriptHostTest, ALineOverTheCapIsSkippedAndTheScriptGoesOn) {
+  std::istringstream in(R"({"call": "test1", "args": [")" + std::string(cap, '1') +
+                        "\"]}\n{\"call\": \"banben\"}\n" + std::string(cap + 1, ' '));
+  std::ostringstream out;
+  program::ScriptHost host(rig.control, out);
+  host.run(in);
+  std::vector<std::string> answers;
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);)
+    answers.push_back(line);
+  ASSERT_EQ(answers.size(), 3u);
+  EXPECT_EQ(answers[0], R"({"line":1,"error":{"code":5,"kind":"invalid procedure call","message":)"
+                        R"("the line is longer than 8388608 bytes"}})");
+  EXPECT_EQ(answers[1], R"({"line":2,"call":"banben","result":"2.68"})");
+  EXPECT_EQ(answers[2].substr(0, 19), R"({"line":3,"error":{)")
+      << "a last line without its newline";
+  EXPECT_TRUE(rig.messages.empty()) << "the long line called nothing";
+  EXPECT_FALSE(host.all_well_formed());
+  EXPECT_TRUE(host.all_answered());
+}
+
+TEST_F(ScriptHostTest, ALineJustUnderTheCapIsRun) {
+  const std::string padding(cap - 40, ' ');
+  std::istringstream in(R"({"call": "banben")" + padding + "}");
+  std::ostringstream out;
+  program::ScriptHost host(rig.control, out);
+  host.run(in);
+  EXPECT_EQ(out.str(), "{\"line\":1,\"call\":\"banben\",\"result\":\"2.68\"}\n");
+  EXPECT_TRUE(host.all_well_formed());
+}
+
+TEST_F(ScriptHostTest, AnAnswerThatCannotBeWrittenIsCounted) {
+  std::istringstream in("{\"call\": \"banben\"}\n{\"call\": \"banben\"}");
+  std::ostringstream out;
+  out.setstate(std::ios::badbit);
+  program::ScriptHost host(rig.control, out);
+  host.run(in);
+  EXPECT_FALSE(host.all_answered());
+  EXPECT_TRUE(host.all_well_formed());
 }
 
 TEST_F(ScriptHostTest, BlankLinesAndEventPausesAnswerNothing) {
@@ -110,7 +182,8 @@ TEST_F(ScriptHostTest, AFailedCallStopsWhereItFailed) {
           "\n"
           R"({"call": "tkw_hao_caizhong_caidan", "args": ["0"]})");
   ASSERT_EQ(answers.size(), 2u);
-  EXPECT_EQ(answers[0].substr(0, 49), R"({"call":"tkw_hao_kuaile12","error":{"code":13,"ki)");
+  EXPECT_EQ(answers[0].substr(0, 58),
+            R"({"line":1,"call":"tkw_hao_kuaile12","error":{"code":13,"ki)");
   EXPECT_EQ(rig.keypad.keys(), (std::vector<std::string>{"Esc", "*"}));
 }
 

@@ -25,9 +25,7 @@ struct SimulatedTerminalTest : ::testing::Test {
   std::vector<std::string> run(const std::string& script) {
     std::istringstream in(script);
     std::ostringstream out;
-    ScriptHost host(control, out);
-    host.add_watch(terminal);
-    host.run(in);
+    ScriptHost(control, out).run(in);
     return lines_of(out.str());
   }
   link::TerminalLink& form() { return control.form1(); }
@@ -48,18 +46,18 @@ TEST_F(SimulatedTerminalTest, TheKeypadShowsEachKeyWithItsTime) {
   EXPECT_EQ(run(R"({"call": "tkw_init", "args": ["1", "2"]})"
                 "\n"
                 R"({"call": "tkw_hao_caizhong", "args": ["1a", "20"]})"),
-            (std::vector<std::string>{R"({"call":"tkw_init","result":4})",
-                                      R"({"call":"tkw_hao_caizhong","result":1})"}));
+            (std::vector<std::string>{R"({"line":1,"call":"tkw_init","result":4})",
+                                      R"({"line":2,"call":"tkw_hao_caizhong","result":1})"}));
   EXPECT_EQ(lines_of(view.str()),
             (std::vector<std::string>{"   0.000 s  keypad  1", "   0.020 s  keypad  a"}));
 }
 
 TEST_F(SimulatedTerminalTest, TheLineSettingsChooseTheDevice) {
   EXPECT_EQ(run(R"({"call": "tkw_init", "args": ["3", "3"]})"),
-            std::vector<std::string>{R"({"call":"tkw_init","result":2})"})
+            std::vector<std::string>{R"({"line":1,"call":"tkw_init","result":2})"})
       << "one device per port: the keypad finds the port in use";
   EXPECT_EQ(run(R"({"call": "tkw_init", "args": ["4", "6"]})"),
-            std::vector<std::string>{R"({"call":"tkw_init","result":4})"});
+            std::vector<std::string>{R"({"line":1,"call":"tkw_init","result":4})"});
   EXPECT_EQ(form().MSComm.comm_port(), 4);
   link::anjian_dll(form().keypad(), "7", 0);
   EXPECT_EQ(lines_of(view.str()), std::vector<std::string>{"   0.000 s  keypad  7"});
@@ -105,15 +103,25 @@ TEST_F(SimulatedTerminalTest, TheReaderRejectsAWrongLengthOrChecksum) {
 
 TEST_F(SimulatedTerminalTest, TheKeypadViewHidesTheConfirmationKeys) {
   run(R"({"call": "tkw_init", "args": ["1", "2"]})");
-  const std::vector<std::string> args{"01", "1", "1", "1", "2", "600", "45", "0", "0", "0", "500"};
-  terminal.call_begins("tkw_hao_p3", args);
-  link::anjian_dll(form().keypad(), "245", 0);
+  link::anjian_dll(form().keypad(), "4", 0);
+  link::anjian_confirmation(form().keypad(), "45", 0);
   link::anjian_enter_dll(form().keypad(), 0);
-  terminal.call_ends();
   EXPECT_EQ(lines_of(view.str()),
             (std::vector<std::string>{
-                "   0.000 s  keypad  2", "   0.000 s  keypad  (confirmation key)",
+                "   0.000 s  keypad  4", "   0.000 s  keypad  (confirmation key)",
                 "   0.000 s  keypad  (confirmation key)", "   0.000 s  keypad  Enter"}));
+}
+
+TEST(SimulatedTerminal, UnderATraceItLeavesTheKeysToTheTrace) {
+  platform::VirtualClock clock;
+  std::ostringstream view;
+  SimulatedTerminal terminal{clock, platform::Duration{}, view, false};
+  platform::MessageBox message_box;
+  control::UserControl1 control{link::Platform{clock, terminal, message_box}};
+  control.invoke("tkw_init", std::vector<std::string>{"1", "2"});
+  control.invoke("tkw_hao_return", std::vector<std::string>{"0"});
+  control.form1().MSComm2.output(slips::slip_packet(platform::Bytes{0x01}));
+  EXPECT_EQ(lines_of(view.str()), std::vector<std::string>{"   0.000 s  reader  slip of 6 bytes"});
 }
 
 TEST(WellFormedSlip, HeaderLengthAndChecksum) {
