@@ -141,7 +141,9 @@ TEST(ScriptHostEndToEnd, ExitStatuses) {
     host.send_raw(row.input);
     EXPECT_EQ(host.finish(), row.status) << row.input << host.errors();
     EXPECT_EQ(host.output().substr(0, row.out_start.size()), row.out_start) << host.output();
-    if (row.status == 2) EXPECT_TRUE(host.errors().starts_with("tkwocx: ")) << host.errors();
+    if (row.status == 2) {
+      EXPECT_TRUE(host.errors().starts_with("tkwocx: ")) << host.errors();
+    }
   }
 }
 
