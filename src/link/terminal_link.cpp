@@ -10,8 +10,8 @@ namespace {
 
 constexpr int give_up_after = 6;
 
-void stop_poll(TerminalLink& link, ReplyState& s) {
-  link.Timer2.set_enabled(false);
+void stop_poll(TerminalLink& terminal, ReplyState& s) {
+  terminal.Timer2.set_enabled(false);
   s.reply_poll_count = 0;
 }
 
@@ -53,11 +53,11 @@ TerminalLink::TerminalLink(const Platform& platform)
   events.watch(MSComm2, [this] { on_slip_reader_receive(*this); });
 }
 
-std::int16_t init_com_m1cd(TerminalLink& link, std::int16_t com_port1, std::int16_t com_port3) {
-  close_quietly(link.MSComm);
-  close_quietly(link.MSComm2);
+std::int16_t init_com_m1cd(TerminalLink& terminal, std::int16_t com_port1, std::int16_t com_port3) {
+  close_quietly(terminal.MSComm);
+  close_quietly(terminal.MSComm2);
 
-  platform::SerialPort& slips = link.MSComm2;
+  platform::SerialPort& slips = terminal.MSComm2;
   const bool slips_open = set_up_port(slips, [&] {
     slips.set_comm_port(com_port3);
     slips.set_settings(reader_line);
@@ -72,7 +72,7 @@ std::int16_t init_com_m1cd(TerminalLink& link, std::int16_t com_port1, std::int1
     slips.set_input_mode(platform::InputMode::binary);
   });
 
-  platform::SerialPort& keys = link.MSComm;
+  platform::SerialPort& keys = terminal.MSComm;
   const bool keys_open = set_up_port(keys, [&] {
     keys.set_comm_port(com_port1);
     keys.set_settings(keypad_line);
@@ -89,74 +89,74 @@ std::int16_t init_com_m1cd(TerminalLink& link, std::int16_t com_port1, std::int1
   return static_cast<std::int16_t>((slips_open ? 1 : 0) + (keys_open ? 2 : 0));
 }
 
-void on_slip_reader_receive(TerminalLink& link) {
-  ReplyState& s = link.reply_;
+void on_slip_reader_receive(TerminalLink& terminal) {
+  ReplyState& s = terminal.reply_;
   if (s.reply_received) return;
-  const std::optional<std::uint8_t> status = take_slip_reply(link.MSComm2);
+  const std::optional<std::uint8_t> status = take_slip_reply(terminal.MSComm2);
   if (status == reply_accepted) {
     s.reply_poll_count = 0;
     s.slip_accepted = true;
     s.reply_received = true;
     s.slip_done = false;
-    link.Timer2.set_enabled(true);
+    terminal.Timer2.set_enabled(true);
   } else if (status == reply_rejected) {
     s.slip_accepted = false;
     s.reply_received = true;
   }
 }
 
-void on_completion_poll(TerminalLink& link) {
-  ReplyState& s = link.reply_;
-  if (!link.MSComm2.port_open()) {
+void on_completion_poll(TerminalLink& terminal) {
+  ReplyState& s = terminal.reply_;
+  if (!terminal.MSComm2.port_open()) {
     // A failed re-initialisation closed the reader: nothing can complete any more.
-    link.Timer2.set_enabled(false);
+    terminal.Timer2.set_enabled(false);
     return;
   }
-  while (const std::optional<std::uint8_t> status = take_slip_reply(link.MSComm2)) {
+  while (const std::optional<std::uint8_t> status = take_slip_reply(terminal.MSComm2)) {
     if (*status == reply_completed) {
       s.reply_poll_count = 0;
       s.slip_done = true;
-      link.Timer2.set_enabled(false);
+      terminal.Timer2.set_enabled(false);
       return;
     }
     s.reply_poll_count += 1;
     if (s.reply_poll_count >= give_up_after) {
       try {
-        anjian_enter_dll(link.keypad(), link.state.slip_key_delay);
+        anjian_enter_dll(terminal.keypad(), terminal.state.slip_key_delay);
       } catch (const Error&) {
         // The keypad port is gone; the poll still gives up.
       }
-      link.clock.sleep_for(platform::Millis(100));
+      terminal.clock.sleep_for(platform::Millis(100));
       s.slip_done = false;
-      link.Timer2.set_enabled(false);
+      terminal.Timer2.set_enabled(false);
       return;
     }
   }
 }
 
-void on_seconds_tick(TerminalLink& link) {
-  if (link.reply_.elapsed_seconds < std::numeric_limits<std::int32_t>::max()) {
-    link.reply_.elapsed_seconds += 1;
+void on_seconds_tick(TerminalLink& terminal) {
+  if (terminal.reply_.elapsed_seconds < std::numeric_limits<std::int32_t>::max()) {
+    terminal.reply_.elapsed_seconds += 1;
   }
 }
 
-void begin_slip_request(TerminalLink& link) {
-  link.reply_.elapsed_seconds = 0;
+void begin_slip_request(TerminalLink& terminal) {
+  terminal.reply_.elapsed_seconds = 0;
 }
 
-void begin_sending(TerminalLink& link) {
-  link.Timer3.set_enabled(true);
-  link.reply_.reply_received = false;
-  stop_poll(link, link.reply_);
+void begin_sending(TerminalLink& terminal) {
+  terminal.Timer3.set_enabled(true);
+  terminal.reply_.reply_received = false;
+  stop_poll(terminal, terminal.reply_);
 }
 
-bool slip_timed_out(const TerminalLink& link, std::int16_t a11) {
-  return link.reply().elapsed_seconds > a11;
+bool slip_timed_out(const TerminalLink& terminal, std::int16_t a11) {
+  return terminal.reply().elapsed_seconds > a11;
 }
 
-void end_slip_request(TerminalLink& link) {
-  link.Timer3.set_enabled(false);
-  stop_poll(link, link.reply_);
+void end_slip_request(TerminalLink& terminal) {
+  terminal.Timer3.set_enabled(false);
+  stop_poll(terminal, terminal.reply_);
 }
 
 }  // namespace tkw::link

@@ -55,37 +55,37 @@ class TerminalLink {
   WorkingState state;
 
  private:
-  friend void on_slip_reader_receive(TerminalLink& link);
-  friend void on_completion_poll(TerminalLink& link);
-  friend void on_seconds_tick(TerminalLink& link);
-  friend void begin_slip_request(TerminalLink& link);
-  friend void begin_sending(TerminalLink& link);
-  friend void end_slip_request(TerminalLink& link);
+  friend void on_slip_reader_receive(TerminalLink& terminal);
+  friend void on_completion_poll(TerminalLink& terminal);
+  friend void on_seconds_tick(TerminalLink& terminal);
+  friend void begin_slip_request(TerminalLink& terminal);
+  friend void begin_sending(TerminalLink& terminal);
+  friend void end_slip_request(TerminalLink& terminal);
 
   ReplyState reply_;
 };
 
 // Closes both ports, then sets up and opens the slip-reader port and then the keypad port. Bit 0 of
 // the result: the slip-reader port opened; bit 1: the keypad port opened. Never throws.
-std::int16_t init_com_m1cd(TerminalLink& link, std::int16_t com_port1, std::int16_t com_port3);
+std::int16_t init_com_m1cd(TerminalLink& terminal, std::int16_t com_port1, std::int16_t com_port3);
 
 // The receive event of the slip-reader port, the completion poll (Timer2) and the seconds tick
 // (Timer3). TerminalLink wires them to its event loop.
-void on_slip_reader_receive(TerminalLink& link);
-void on_completion_poll(TerminalLink& link);
-void on_seconds_tick(TerminalLink& link);
+void on_slip_reader_receive(TerminalLink& terminal);
+void on_completion_poll(TerminalLink& terminal);
+void on_seconds_tick(TerminalLink& terminal);
 
 // The steps of the slip cycle that touch the reply state, named so that the dispatchers write none
 // of it themselves.
 // A new request: the seconds counter starts again from 0.
-void begin_slip_request(TerminalLink& link);
+void begin_slip_request(TerminalLink& terminal);
 // A new sending of the slip: the seconds tick runs (keeping its phase when it already ran),
 // reply_received is cleared and a completion poll still running is stopped, so that it cannot take
 // this sending's replies or press its Enter in the middle of another bet.
-void begin_sending(TerminalLink& link);
+void begin_sending(TerminalLink& terminal);
 // True once more seconds than the time-out `a11` have been counted.
-bool slip_timed_out(const TerminalLink& link, std::int16_t a11);
+bool slip_timed_out(const TerminalLink& terminal, std::int16_t a11);
 // The request is over, whatever its outcome: the seconds tick and the poll stop.
-void end_slip_request(TerminalLink& link);
+void end_slip_request(TerminalLink& terminal);
 
 }  // namespace tkw::link

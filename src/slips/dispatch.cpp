@@ -64,22 +64,22 @@ constexpr MatchRoute match_routes[] = {
 };
 
 // One round of waiting; true once the time-out has passed.
-bool round_timed_out(link::TerminalLink& link, const SlipBet& bet) {
-  link.clock.sleep_for(wait_round);
-  return link::slip_timed_out(link, bet.a11);
+bool round_timed_out(link::TerminalLink& terminal, const SlipBet& bet) {
+  terminal.clock.sleep_for(wait_round);
+  return link::slip_timed_out(terminal, bet.a11);
 }
 
 // Processes events round by round until `flag` is set; false when the time-out came first.
-bool wait_for(link::TerminalLink& link, const SlipBet& bet, const bool& flag) {
+bool wait_for(link::TerminalLink& terminal, const SlipBet& bet, const bool& flag) {
   while (!flag) {
-    link.events.do_events();
-    if (round_timed_out(link, bet)) return false;
+    terminal.events.do_events();
+    if (round_timed_out(terminal, bet)) return false;
   }
   return true;
 }
 
-void confirm_completed(link::TerminalLink& link, const SlipBet& bet) {
-  const link::Keypad keys = link.keypad();
+void confirm_completed(link::TerminalLink& terminal, const SlipBet& bet) {
+  const link::Keypad keys = terminal.keypad();
   link::anjian_enter_dll(keys, bet.a6);
   keys.pause(wait_round.count());
   keys.pause(bet.a8);
@@ -89,30 +89,30 @@ void confirm_completed(link::TerminalLink& link, const SlipBet& bet) {
 
 // Sends, resends after every rejection, and waits for the completion; false at the time-out.
 template <typename Send>
-bool slip_completed(link::TerminalLink& link, const SlipBet& bet, const Send& send) {
-  const link::ReplyState& reply = link.reply();
-  link::begin_slip_request(link);
+bool slip_completed(link::TerminalLink& terminal, const SlipBet& bet, const Send& send) {
+  const link::ReplyState& reply = terminal.reply();
+  link::begin_slip_request(terminal);
   while (true) {
-    link::begin_sending(link);
-    send(link.slip_reader());
-    link.events.do_events();
-    if (!wait_for(link, bet, reply.reply_received)) return false;
+    link::begin_sending(terminal);
+    send(terminal.slip_reader());
+    terminal.events.do_events();
+    if (!wait_for(terminal, bet, reply.reply_received)) return false;
     if (reply.slip_accepted) break;
-    if (round_timed_out(link, bet)) return false;
+    if (round_timed_out(terminal, bet)) return false;
   }
-  return wait_for(link, bet, reply.slip_done);
+  return wait_for(terminal, bet, reply.slip_done);
 }
 
 template <typename Send>
-bool slip_cycle(link::TerminalLink& link, const SlipBet& bet, const Send& send) {
+bool slip_cycle(link::TerminalLink& terminal, const SlipBet& bet, const Send& send) {
   try {
-    const bool completed = slip_completed(link, bet, send);
-    link::end_slip_request(link);
-    if (completed) confirm_completed(link, bet);
+    const bool completed = slip_completed(terminal, bet, send);
+    link::end_slip_request(terminal);
+    if (completed) confirm_completed(terminal, bet);
     return completed;
   } catch (const Error&) {
     // A builder's or a port's error fails the request at once; what went out stays out.
-    link::end_slip_request(link);
+    link::end_slip_request(terminal);
     return false;
   }
 }
@@ -133,10 +133,10 @@ const MatchRoute* find_match_route(std::int16_t a1, std::int16_t a4) {
   return nullptr;
 }
 
-bool xuan_hao_tzd_2(link::TerminalLink& link, const SlipBet& bet) {
+bool xuan_hao_tzd_2(link::TerminalLink& terminal, const SlipBet& bet) {
   const MatchRoute* route = find_match_route(bet.a1, bet.a4);
   const match::MatchSlipLayout* layout = route ? route->layout : not_built;
-  return slip_cycle(link, bet, [&](const link::SlipReader& reader) {
+  return slip_cycle(terminal, bet, [&](const link::SlipReader& reader) {
     if (!layout) return;
     const MatchSlip slip{.a0 = keypad::match::terminal_game_code(bet.a1).value_or(0),
                          .a2 = route->slip_mode,
@@ -148,12 +148,12 @@ bool xuan_hao_tzd_2(link::TerminalLink& link, const SlipBet& bet) {
   });
 }
 
-bool xuan_hao_tzd_2_ct(link::TerminalLink& link, const SlipBet& bet) {
+bool xuan_hao_tzd_2_ct(link::TerminalLink& terminal, const SlipBet& bet) {
   const NumberRoute* route = find_number_route(bet.a1, bet.a2);
   // The game code goes back to text from the number the host's text was converted to, so "031"
   // arrives as "31".
   const std::string code = std::to_string(bet.a1);
-  return slip_cycle(link, bet, [&](const link::SlipReader& reader) {
+  return slip_cycle(terminal, bet, [&](const link::SlipReader& reader) {
     if (route) route->builder(reader, code, bet);
   });
 }

@@ -16,8 +16,8 @@ namespace tkw::slips {
 // True when the reader accepted and completed the slip within the time-out. A request whose code
 // chooses no builder, or whose builder sends nothing, ends at the time-out; one whose builder
 // throws ends at once. Both return false then.
-bool xuan_hao_tzd_2(link::TerminalLink& link, const SlipBet& bet);
-bool xuan_hao_tzd_2_ct(link::TerminalLink& link, const SlipBet& bet);
+bool xuan_hao_tzd_2(link::TerminalLink& terminal, const SlipBet& bet);
+bool xuan_hao_tzd_2_ct(link::TerminalLink& terminal, const SlipBet& bet);
 
 // A row of the number-slip table: the builder of a game code, for one play or for every play.
 struct NumberRoute {
