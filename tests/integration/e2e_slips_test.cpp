@@ -62,13 +62,9 @@ TEST(SlipEndToEnd, EveryFootballMatchSlipIsSentAndConfirmed) {
   ScriptHostRun host(TKW_SCRIPT_HOST);
   ASSERT_EQ(host.call("tkw_init", {"1", "2"})["result"], 4);
   std::vector<Bytes> packets;
-  for (const FootballSlip& slip : football_slips()) {
-    const SlipRequest request{.a1 = slip.a1,
-                              .a3 = std::to_string(slip.a3),
-                              .a4 = std::to_string(slip.a4),
-                              .a2 = slip.parlay_type,
-                              .a5 = slip.a5,
-                              .a11 = "5"};
+  for (const MatchSlipExample& slip : football_slips()) {
+    SlipRequest request = match_request(slip);
+    request.a11 = "5";
     KeyedCall outcome = host.keyed_call("tkw_hao_2dai", request.args());
     EXPECT_EQ(outcome.answer["result"], 1) << slip.name;
     EXPECT_EQ(outcome.keys, std::vector<std::string>{"Enter"}) << slip.name;
@@ -83,13 +79,9 @@ TEST(SlipEndToEnd, EveryBasketballMatchSlipIsSentAndConfirmed) {
   ScriptHostRun host(TKW_SCRIPT_HOST);
   ASSERT_EQ(host.call("tkw_init", {"1", "2"})["result"], 4);
   std::vector<Bytes> packets;
-  for (const BasketballSlip& slip : basketball_slips()) {
-    const SlipRequest request{.a1 = slip.a1,
-                              .a3 = std::to_string(slip.a3),
-                              .a4 = std::to_string(slip.a4),
-                              .a2 = slip.parlay_type,
-                              .a5 = slip.a5,
-                              .a11 = "5"};
+  for (const MatchSlipExample& slip : basketball_slips()) {
+    SlipRequest request = match_request(slip);
+    request.a11 = "5";
     KeyedCall outcome = host.keyed_call("tkw_hao_2dai", request.args());
     EXPECT_EQ(outcome.answer["result"], 1) << slip.name;
     EXPECT_EQ(outcome.keys, std::vector<std::string>{"Enter"}) << slip.name;

@@ -2,29 +2,14 @@
 // hand.
 #pragma once
 
-#include <cstdint>
-#include <string>
 #include <vector>
 
-#include "platform/serial_port.h"
 #include "slips/basketball/basketball.h"
-#include "unit/slips/football_packets.h"
+#include "unit/slips/slip_testing.h"
 
 namespace tkw::testing {
 
-struct BasketballSlip {
-  std::string name;
-  const slips::match::MatchSlipLayout& builder;
-  std::string a1;           // game code
-  std::string parlay_type;  // the host's a2
-  std::string a12;          // its parlay code
-  std::int16_t a3;
-  std::int16_t a4;
-  std::string a5;
-  platform::Bytes packet;
-};
-
-inline std::vector<BasketballSlip> basketball_slips() {
+inline std::vector<MatchSlipExample> basketball_slips() {
   using namespace slips::basketball;
   return {
       {"win/lose, three matches", xuan_hao_tzd_lc_sf3_2, "21", "3x1", "02", 1, 3,

@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "platform/error.h"
 #include "slips/dispatch.h"
-#include "support/errors.h"
 #include "support/rig.h"
 #include "unit/slips/basketball_packets.h"
 #include "unit/slips/slip_testing.h"
@@ -18,21 +15,9 @@ using slips::Slot;
 using slips::match::MatchSlipLayout;
 using namespace slips::basketball;
 
-Bytes packet_of(const MatchSlipLayout& layout, std::int16_t a3, std::int16_t a4,
-                std::string_view a5, std::string a12 = "01") {
-  return slips::match::match_slip_packet(layout,
-                                         {.a3 = a3, .a4 = a4, .a5 = a5, .a12 = std::move(a12)});
-}
-
-std::optional<ErrorKind> error_building(const MatchSlipLayout& layout, std::int16_t a3,
-                                        std::int16_t a4, std::string_view a5,
-                                        std::string a12 = "01") {
-  return error_of([&] { packet_of(layout, a3, a4, a5, std::move(a12)); });
-}
-
 TEST(BasketballSlips, EveryBuildersPacketByteForByte) {
-  for (const BasketballSlip& slip : basketball_slips()) {
-    EXPECT_EQ(packet_of(slip.builder, slip.a3, slip.a4, slip.a5, slip.a12), slip.packet)
+  for (const MatchSlipExample& slip : basketball_slips()) {
+    EXPECT_EQ(match_packet(slip.builder, slip.a3, slip.a4, slip.a5, slip.a12), slip.packet)
         << slip.name;
   }
 }
@@ -67,7 +52,7 @@ TEST(BasketballSlips, MorePacketsByteForByte) {
        "1|1|11", "x", expected_packet(0x22, {{1, 0x98, 0x88}, {14, 0x00, 0x11}}, 0x31)},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(packet_of(c.layout, c.a3, c.a4, c.a5, c.a12), c.packet) << c.name;
+    EXPECT_EQ(match_packet(c.layout, c.a3, c.a4, c.a5, c.a12), c.packet) << c.name;
   }
 }
 
@@ -147,7 +132,7 @@ TEST(BasketballSlips, SelectionCodesOfEachPlay) {
     for (const Selection& selection : c.selections) {
       std::vector<SlotAt> slots{{1, c.identity[0], c.identity[1]}, {c.parlay_slot, 0x01, 0}};
       slots.insert(slots.end(), selection.options.begin(), selection.options.end());
-      EXPECT_EQ(packet_of(c.layout, 0, 2, "0|0|" + selection.text + "|0|0|"),
+      EXPECT_EQ(match_packet(c.layout, 0, 2, "0|0|" + selection.text + "|0|0|"),
                 expected_packet(c.len, slots, selection.checksum))
           << c.play << " \"" << selection.text << "\"";
     }
@@ -216,7 +201,7 @@ TEST(BasketballSlips, MultipleCellsOfEachSize) {
         const std::uint8_t first = column == 0 ? c.two_match_mark : 0x00;
         slots.push_back({c.p1 + column, first, multiples[i].seconds[column]});
       }
-      EXPECT_EQ(packet_of(c.layout, multiples[i].a3, c.a4, repeated("0|0|", c.a4)),
+      EXPECT_EQ(match_packet(c.layout, multiples[i].a3, c.a4, repeated("0|0|", c.a4)),
                 expected_packet(c.len, slots, c.checksums[i]))
           << c.slip << " multiple " << multiples[i].a3;
     }
@@ -224,27 +209,10 @@ TEST(BasketballSlips, MultipleCellsOfEachSize) {
 }
 
 // Every parlay code for every match count of each size: matches that mark nothing but the parlay,
-// so the packet is the identity pair and the parlay slot. Column 0 expects no mark; no expected
-// slot, an error.
+// so the packet is the identity pair and the parlay slot. Column 0 expects no mark; refused, an
+// error.
 TEST(BasketballSlips, ParlayLandsOnlyOnItsOwnCountsCells) {
-  struct Landing {
-    std::string a12;
-    std::optional<SlotAt> slot;  // with the checksum as its second byte
-  };
-  const auto mark = [](int column, std::uint8_t bits, std::uint8_t checksum) {
-    return std::optional<SlotAt>(SlotAt{column, bits, checksum});
-  };
-  const auto none = [](std::uint8_t checksum) {
-    return std::optional<SlotAt>(SlotAt{0, 0, checksum});
-  };
-  const std::optional<SlotAt> error;
-  const struct {
-    const MatchSlipLayout& layout;
-    int len;
-    Slot identity;
-    std::int16_t a4;
-    std::vector<Landing> landings;
-  } cases[] = {
+  const ParlayLandings cases[] = {
       {xuan_hao_tzd_lc_sf3_2,
        0x1C,
        {0x3E, 0x77},
@@ -260,81 +228,81 @@ TEST(BasketballSlips, ParlayLandsOnlyOnItsOwnCountsCells) {
        {0x3E, 0x77},
        3,
        {{"00", none(0xB5)},
-        {"01", error},
+        {"01", refused},
         {"02", mark(11, 0x02, 0xB7)},
         {"03", mark(11, 0x04, 0xB9)},
         {"04", mark(11, 0x08, 0xBD)},
-        {"05", error},
-        {"06", error},
-        {"07", error},
-        {"08", error},
-        {"09", error},
-        {"10", error},
-        {"11", error},
-        {"13", error},
-        {"-1", error},
-        {"x", error}}},
+        {"05", refused},
+        {"06", refused},
+        {"07", refused},
+        {"08", refused},
+        {"09", refused},
+        {"10", refused},
+        {"11", refused},
+        {"13", refused},
+        {"-1", refused},
+        {"x", refused}}},
       {xuan_hao_tzd_lc_rfsf6_2,
        0x2C,
        {0x3D, 0xBB},
        4,
-       {{"00", error},
+       {{"00", refused},
         {"01", none(0xF8)},
         {"02", mark(19, 0x01, 0xF9)},
         {"03", mark(19, 0x02, 0xFA)},
         {"04", mark(19, 0x04, 0xFC)},
         {"05", mark(19, 0x08, 0x00)},
         {"06", mark(19, 0x10, 0x08)},
-        {"07", error},
-        {"08", error},
-        {"09", error},
-        {"10", error},
-        {"11", error},
-        {"x", error}}},
+        {"07", refused},
+        {"08", refused},
+        {"09", refused},
+        {"10", refused},
+        {"11", refused},
+        {"x", refused}}},
       {xuan_hao_tzd_lc_rfsf6_2,
        0x2C,
        {0x3D, 0xBB},
        5,
-       {{"00", error},
+       {{"00", refused},
         {"01", none(0xF8)},
         {"02", mark(20, 0x01, 0xF9)},
         {"07", mark(20, 0x20, 0x18)},
         {"08", mark(20, 0x40, 0x38)},
-        {"09", error},
-        {"10", error},
-        {"11", error}}},
+        {"09", refused},
+        {"10", refused},
+        {"11", refused}}},
       {xuan_hao_tzd_lc_rfsf6_2,
        0x2C,
        {0x3D, 0xBB},
        6,
-       {{"00", error},
+       {{"00", refused},
         {"01", none(0xF8)},
         {"02", mark(21, 0x01, 0xF9)},
         {"05", mark(21, 0x08, 0x00)},
         {"09", mark(21, 0x80, 0x78)},
         {"10", mark(22, 0x01, 0xF9)},
         {"11", mark(22, 0x02, 0xFA)},
-        {"12", error}}},
+        {"12", refused}}},
       {xuan_hao_tzd_lc_dxf8_2,
        0x3C,
        {0x53, 0xFF},
        7,
-       {{"00", error},
+       {{"00", refused},
         {"01", none(0x52)},
         {"02", mark(27, 0x01, 0x53)},
         {"07", mark(27, 0x20, 0x72)},
-        {"08", error},
-        {"09", error}}},
+        {"08", refused},
+        {"09", refused}}},
       {xuan_hao_tzd_lc_dxf8_2,
        0x3C,
        {0x53, 0xFF},
        8,
-       {{"00", error},
+       {{"00", refused},
         {"01", none(0x52)},
         {"02", mark(28, 0x01, 0x53)},
         {"08", mark(28, 0x40, 0x92)},
-        {"09", error},
-        {"11", error}}},
+        {"09", refused},
+        {"11", refused}}},
       {xuan_hao_tzd_lc_sfc3_2,
        0x22,
        {0x98, 0x88},
@@ -346,38 +314,21 @@ TEST(BasketballSlips, ParlayLandsOnlyOnItsOwnCountsCells) {
        {0x98, 0x88},
        3,
        {{"00", none(0x20)},
-        {"01", error},
+        {"01", refused},
         {"02", mark(14, 0x02, 0x22)},
         {"03", mark(14, 0x04, 0x24)},
         {"04", mark(14, 0x08, 0x28)},
-        {"05", error},
-        {"07", error},
-        {"08", error},
-        {"09", error},
-        {"11", error},
-        {"13", error},
-        {"x", error}}},
+        {"05", refused},
+        {"07", refused},
+        {"08", refused},
+        {"09", refused},
+        {"11", refused},
+        {"13", refused},
+        {"x", refused}}},
       {xuan_hao_tzd_lc_sfc3_2, 0x22, {0x98, 0x88}, 0, {{"x", none(0x20)}}},
       {xuan_hao_tzd_lc_sfc3_2, 0x22, {0x98, 0x88}, 4, {{"x", none(0x20)}}},
   };
-  for (const auto& c : cases) {
-    const std::string a5 = repeated("0|0|", c.a4);
-    for (const Landing& landing : c.landings) {
-      const std::string name = std::to_string(c.a4) + " matches, code " + landing.a12;
-      if (!landing.slot) {
-        const ErrorKind kind =
-            landing.a12 == "x" ? ErrorKind::type_mismatch : ErrorKind::out_of_range;
-        EXPECT_EQ(error_building(c.layout, 0, c.a4, a5, landing.a12), kind) << name;
-        continue;
-      }
-      std::vector<SlotAt> slots{{1, c.identity[0], c.identity[1]}};
-      if (landing.slot->column != 0)
-        slots.push_back({landing.slot->column, landing.slot->first, 0});
-      EXPECT_EQ(packet_of(c.layout, 0, c.a4, a5, landing.a12),
-                expected_packet(c.len, slots, landing.slot->second))
-          << name;
-    }
-  }
+  expect_parlay_landings(cases);
 }
 
 TEST(BasketballSlips, FieldAndConversionErrors) {
@@ -412,7 +363,7 @@ TEST(BasketballSlips, FieldAndConversionErrors) {
        ErrorKind::overflow},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(error_building(c.layout, c.a3, c.a4, c.a5, c.a12), c.error) << c.name;
+    EXPECT_EQ(match_error(c.layout, c.a3, c.a4, c.a5, c.a12), c.error) << c.name;
   }
 }
 
@@ -443,42 +394,23 @@ TEST(BasketballSlipRoutes, EachCodeAndCountChoosesItsLayout) {
   EXPECT_EQ(slips::find_match_route(23, 4), nullptr);
 }
 
-SlipRequest basketball_request(const BasketballSlip& slip) {
-  return {.a1 = slip.a1,
-          .a3 = std::to_string(slip.a3),
-          .a4 = std::to_string(slip.a4),
-          .a2 = slip.parlay_type,
-          .a5 = slip.a5};
-}
-
 TEST(BasketballSlipRequests, EverySlipIsSentAcceptedAndConfirmed) {
-  for (const BasketballSlip& slip : basketball_slips()) {
-    SlipRig rig(prompt_reader());
-    SlipRequest request = basketball_request(slip);
-    request.a9 = "500";
-    EXPECT_EQ(rig.call_slip("tkw_hao_2dai", request), 1) << slip.name;
-    EXPECT_EQ(rig.reader.packets(), std::vector<Bytes>{slip.packet}) << slip.name;
-    EXPECT_EQ(rig.keypad.keys(), (std::vector<std::string>{"Enter", "1", "2", "Enter"}))
-        << slip.name;
-  }
+  expect_sent_accepted_and_confirmed(basketball_slips());
 }
 
 TEST(BasketballSlipRequests, RejectedSlipIsSentAgainTheSame) {
-  for (const BasketballSlip& slip : {basketball_slips()[0], basketball_slips()[10]}) {
+  for (const MatchSlipExample& slip : {basketball_slips()[0], basketball_slips()[10]}) {
     SlipRig rig;
     rig.reader.answer(0, {{50, rejected()}});
     rig.reader.answer(1, {{50, accepted()}, {250, completed()}});
-    EXPECT_EQ(rig.call_slip("tkw_hao_2dai", basketball_request(slip)), 1) << slip.name;
+    EXPECT_EQ(rig.call_slip("tkw_hao_2dai", match_request(slip)), 1) << slip.name;
     EXPECT_EQ(rig.reader.packets(), (std::vector<Bytes>{slip.packet, slip.packet})) << slip.name;
     EXPECT_EQ(rig.keypad.keys(), std::vector<std::string>{"Enter"}) << slip.name;
   }
 }
 
 TEST(BasketballSlipRequests, ASlipNotBuiltIsNotSentAndTimesOut) {
-  const struct {
-    const char* name;
-    SlipRequest request;
-  } cases[] = {
+  const RefusedRequest cases[] = {
       {"winning margin for four matches",
        {.a1 = "23", .a4 = "4", .a2 = "4x1", .a5 = repeated("1|1|11", 4)}},
       {"win/lose for nine matches",
@@ -494,13 +426,7 @@ TEST(BasketballSlipRequests, ASlipNotBuiltIsNotSentAndTimesOut) {
       {"a match number that is no number", {.a1 = "22", .a4 = "1", .a2 = "01", .a5 = "1|x|2"}},
       {"a field short", {.a1 = "24", .a4 = "2", .a2 = "2x1", .a5 = "1|1|1|1|1"}},
   };
-  for (const auto& c : cases) {
-    SlipRig rig(prompt_reader());
-    EXPECT_EQ(rig.call_slip("tkw_hao_2dai", c.request), 0) << c.name;
-    EXPECT_EQ(rig.now_ms(), 4100) << c.name;
-    EXPECT_TRUE(rig.reader.packets().empty()) << c.name;
-    EXPECT_TRUE(rig.keypad.strokes().empty()) << c.name;
-  }
+  expect_not_sent_and_timed_out(cases);
 }
 
 }  // namespace

@@ -2,59 +2,14 @@
 // out for it by hand.
 #pragma once
 
-#include <charconv>
-#include <cstdint>
-#include <stdexcept>
-#include <string>
-#include <string_view>
 #include <vector>
 
-#include "platform/serial_port.h"
 #include "slips/football/football.h"
+#include "unit/slips/slip_testing.h"
 
 namespace tkw::testing {
 
-// Bytes written as two-digit hexadecimal numbers separated by blanks.
-inline platform::Bytes hex(std::string_view text) {
-  platform::Bytes bytes;
-  for (std::size_t at = 0; at < text.size();) {
-    if (text[at] == ' ') {
-      ++at;
-      continue;
-    }
-    std::uint8_t byte = 0;
-    const auto [end, error] = std::from_chars(text.data() + at, text.data() + at + 2, byte, 16);
-    if (error != std::errc() || end != text.data() + at + 2) {
-      throw std::invalid_argument("not a hexadecimal byte: " + std::string(text.substr(at, 2)));
-    }
-    bytes.push_back(byte);
-    at += 2;
-  }
-  return bytes;
-}
-
-inline std::string repeated(std::string_view match, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) {
-    if (i > 0) text += "|";
-    text += match;
-  }
-  return text;
-}
-
-struct FootballSlip {
-  std::string name;
-  const slips::match::MatchSlipLayout& builder;
-  std::string a1;           // game code
-  std::string parlay_type;  // the host's a2
-  std::string a12;          // its parlay code
-  std::int16_t a3;
-  std::int16_t a4;
-  std::string a5;
-  platform::Bytes packet;
-};
-
-inline std::vector<FootballSlip> football_slips() {
+inline std::vector<MatchSlipExample> football_slips() {
   using namespace slips::football;
   return {
       {"win/draw/lose, one match", xuan_hao_tzd_zc_spf1_2, "11", "01", "01", 1, 1, "1|1|3",

@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "platform/error.h"
-#include "support/errors.h"
 #include "support/rig.h"
 #include "unit/slips/football_packets.h"
 #include "unit/slips/slip_testing.h"
@@ -13,25 +10,12 @@
 namespace tkw::testing {
 namespace {
 
-using slips::Slot;
 using slips::match::MatchSlipLayout;
 using namespace slips::football;
 
-Bytes packet_of(const MatchSlipLayout& layout, std::int16_t a3, std::int16_t a4,
-                std::string_view a5, std::string a12 = "01") {
-  return slips::match::match_slip_packet(layout,
-                                         {.a3 = a3, .a4 = a4, .a5 = a5, .a12 = std::move(a12)});
-}
-
-std::optional<ErrorKind> error_building(const MatchSlipLayout& layout, std::int16_t a3,
-                                        std::int16_t a4, std::string_view a5,
-                                        std::string a12 = "01") {
-  return error_of([&] { packet_of(layout, a3, a4, a5, std::move(a12)); });
-}
-
 TEST(FootballSlips, WorkedExamplesByteForByte) {
-  for (const FootballSlip& slip : football_slips()) {
-    EXPECT_EQ(packet_of(slip.builder, slip.a3, slip.a4, slip.a5, slip.a12), slip.packet)
+  for (const MatchSlipExample& slip : football_slips()) {
+    EXPECT_EQ(match_packet(slip.builder, slip.a3, slip.a4, slip.a5, slip.a12), slip.packet)
         << slip.name;
   }
 }
@@ -66,7 +50,7 @@ TEST(FootballSlips, MorePacketsByteForByte) {
            "00 00 00 3C")},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(packet_of(c.layout, c.a3, c.a4, c.a5, c.a12), c.packet) << c.name;
+    EXPECT_EQ(match_packet(c.layout, c.a3, c.a4, c.a5, c.a12), c.packet) << c.name;
   }
 }
 
@@ -109,33 +93,16 @@ TEST(FootballSlips, WeekdayMatchNumberSelectionAndMultiple) {
       if (slot.column == 11) slots[1] = slot;
       if (slot.column != 11) slots.push_back(slot);
     }
-    EXPECT_EQ(packet_of(xuan_hao_tzd_zc_spf3_2, c.a3, 2, c.match1 + "|0|0|"),
+    EXPECT_EQ(match_packet(xuan_hao_tzd_zc_spf3_2, c.a3, 2, c.match1 + "|0|0|"),
               expected_packet(0x1C, slots, c.checksum))
         << c.match1 << " multiple " << c.a3;
   }
 }
 
 // Every parlay code for every match count: matches that mark nothing but the parlay, so the packet
-// is the identity pair and the parlay slot. Column 0 expects no mark; no expected slot, an error.
+// is the identity pair and the parlay slot. Column 0 expects no mark; refused, an error.
 TEST(FootballSlips, ParlayLandsOnlyOnItsOwnCountsCells) {
-  struct Landing {
-    std::string a12;
-    std::optional<SlotAt> slot;  // with the checksum as its second byte
-  };
-  const auto mark = [](int column, std::uint8_t bits, std::uint8_t checksum) {
-    return std::optional<SlotAt>(SlotAt{column, bits, checksum});
-  };
-  const auto none = [](std::uint8_t checksum) {
-    return std::optional<SlotAt>(SlotAt{0, 0, checksum});
-  };
-  const std::optional<SlotAt> error;
-  const struct {
-    const MatchSlipLayout& layout;
-    int len;
-    Slot identity;
-    std::int16_t a4;
-    std::vector<Landing> landings;
-  } cases[] = {
+  const ParlayLandings cases[] = {
       {xuan_hao_tzd_zc_spf1_2,
        0x1C,
        {0x31, 0x77},
@@ -151,19 +118,19 @@ TEST(FootballSlips, ParlayLandsOnlyOnItsOwnCountsCells) {
        {0x31, 0x77},
        3,
        {{"00", none(0xA8)},
-        {"01", error},
+        {"01", refused},
         {"02", mark(11, 0x02, 0xAA)},
         {"03", mark(11, 0x04, 0xAC)},
         {"04", mark(11, 0x08, 0xB0)},
-        {"05", error},
-        {"06", error},
-        {"07", error},
-        {"08", error},
-        {"09", error},
-        {"10", error},
-        {"11", error},
-        {"-1", error},
-        {"x", error}}},
+        {"05", refused},
+        {"06", refused},
+        {"07", refused},
+        {"08", refused},
+        {"09", refused},
+        {"10", refused},
+        {"11", refused},
+        {"-1", refused},
+        {"x", refused}}},
       {xuan_hao_tzd_zc_bf3_2,
        0x2A,
        {0xC2, 0xAA},
@@ -179,37 +146,37 @@ TEST(FootballSlips, ParlayLandsOnlyOnItsOwnCountsCells) {
        {0xC2, 0xAA},
        3,
        {{"00", none(0x6C)},
-        {"01", error},
+        {"01", refused},
         {"02", mark(18, 0x02, 0x6E)},
         {"03", mark(18, 0x04, 0x70)},
         {"04", mark(18, 0x08, 0x74)},
-        {"05", error},
-        {"07", error},
-        {"08", error},
-        {"09", error},
-        {"11", error}}},
+        {"05", refused},
+        {"07", refused},
+        {"08", refused},
+        {"09", refused},
+        {"11", refused}}},
       {xuan_hao_tzd_zc_spf6_2,
        0x2C,
        {0x3A, 0xBB},
        4,
-       {{"00", error},
+       {{"00", refused},
         {"01", none(0xF5)},
         {"02", mark(19, 0x01, 0xF6)},
         {"03", mark(19, 0x02, 0xF7)},
         {"04", mark(19, 0x04, 0xF9)},
         {"05", mark(19, 0x08, 0xFD)},
         {"06", mark(19, 0x10, 0x05)},
-        {"07", error},
-        {"08", error},
-        {"09", error},
-        {"10", error},
-        {"11", error},
-        {"x", error}}},
+        {"07", refused},
+        {"08", refused},
+        {"09", refused},
+        {"10", refused},
+        {"11", refused},
+        {"x", refused}}},
       {xuan_hao_tzd_zc_spf6_2,
        0x2C,
        {0x3A, 0xBB},
        5,
-       {{"00", error},
+       {{"00", refused},
         {"01", none(0xF5)},
         {"02", mark(20, 0x01, 0xF6)},
         {"03", mark(20, 0x02, 0xF7)},
@@ -218,14 +185,14 @@ TEST(FootballSlips, ParlayLandsOnlyOnItsOwnCountsCells) {
         {"06", mark(20, 0x10, 0x05)},
         {"07", mark(20, 0x20, 0x15)},
         {"08", mark(20, 0x40, 0x35)},
-        {"09", error},
-        {"10", error},
-        {"11", error}}},
+        {"09", refused},
+        {"10", refused},
+        {"11", refused}}},
       {xuan_hao_tzd_zc_spf6_2,
        0x2C,
        {0x3A, 0xBB},
        6,
-       {{"00", error},
+       {{"00", refused},
         {"01", none(0xF5)},
         {"02", mark(21, 0x01, 0xF6)},
         {"03", mark(21, 0x02, 0xF7)},
@@ -237,12 +204,12 @@ TEST(FootballSlips, ParlayLandsOnlyOnItsOwnCountsCells) {
         {"09", mark(21, 0x80, 0x75)},
         {"10", mark(22, 0x01, 0xF6)},
         {"11", mark(22, 0x02, 0xF7)},
-        {"12", error}}},
+        {"12", refused}}},
       {xuan_hao_tzd_zc_spf8_2,
        0x3C,
        {0x50, 0xFF},
        7,
-       {{"00", error},
+       {{"00", refused},
         {"01", none(0x4F)},
         {"02", mark(27, 0x01, 0x50)},
         {"03", mark(27, 0x02, 0x51)},
@@ -250,15 +217,15 @@ TEST(FootballSlips, ParlayLandsOnlyOnItsOwnCountsCells) {
         {"05", mark(27, 0x08, 0x57)},
         {"06", mark(27, 0x10, 0x5F)},
         {"07", mark(27, 0x20, 0x6F)},
-        {"08", error},
-        {"09", error},
-        {"10", error},
-        {"11", error}}},
+        {"08", refused},
+        {"09", refused},
+        {"10", refused},
+        {"11", refused}}},
       {xuan_hao_tzd_zc_spf8_2,
        0x3C,
        {0x50, 0xFF},
        8,
-       {{"00", error},
+       {{"00", refused},
         {"01", none(0x4F)},
         {"02", mark(28, 0x01, 0x50)},
         {"03", mark(28, 0x02, 0x51)},
@@ -267,37 +234,20 @@ TEST(FootballSlips, ParlayLandsOnlyOnItsOwnCountsCells) {
         {"06", mark(28, 0x10, 0x5F)},
         {"07", mark(28, 0x20, 0x6F)},
         {"08", mark(28, 0x40, 0x8F)},
-        {"09", error},
-        {"10", error},
-        {"11", error}}},
+        {"09", refused},
+        {"10", refused},
+        {"11", refused}}},
       {xuan_hao_tzd_zc_zjq6_2,
        0x30,
        {0x38, 0xCC},
        4,
-       {{"00", error},
+       {{"00", refused},
         {"01", none(0x04)},
         {"06", mark(21, 0x10, 0x14)},
-        {"09", error},
-        {"10", error}}},
+        {"09", refused},
+        {"10", refused}}},
   };
-  for (const auto& c : cases) {
-    const std::string a5 = repeated("0|0|", c.a4);
-    for (const Landing& landing : c.landings) {
-      const std::string name = std::to_string(c.a4) + " matches, code " + landing.a12;
-      if (!landing.slot) {
-        const ErrorKind kind =
-            landing.a12 == "x" ? ErrorKind::type_mismatch : ErrorKind::out_of_range;
-        EXPECT_EQ(error_building(c.layout, 0, c.a4, a5, landing.a12), kind) << name;
-        continue;
-      }
-      std::vector<SlotAt> slots{{1, c.identity[0], c.identity[1]}};
-      if (landing.slot->column != 0)
-        slots.push_back({landing.slot->column, landing.slot->first, 0});
-      EXPECT_EQ(packet_of(c.layout, 0, c.a4, a5, landing.a12),
-                expected_packet(c.len, slots, landing.slot->second))
-          << name;
-    }
-  }
+  expect_parlay_landings(cases);
 }
 
 TEST(FootballSlips, FieldAndConversionErrors) {
@@ -329,7 +279,7 @@ TEST(FootballSlips, FieldAndConversionErrors) {
        repeated("1|1|33", 3) + "|1|1000|33", "03", ErrorKind::overflow},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(error_building(c.layout, c.a3, c.a4, c.a5, c.a12), c.error) << c.name;
+    EXPECT_EQ(match_error(c.layout, c.a3, c.a4, c.a5, c.a12), c.error) << c.name;
   }
 }
 
@@ -338,7 +288,7 @@ TEST(FootballSlips, BuilderSendsItsPacketOrNothing) {
   rig.open_ports();
   link::ReplyState reply;
   const link::SlipReader reader(rig.control.form1().MSComm2, reply, rig.message_box);
-  const FootballSlip slip = football_slips()[1];
+  const MatchSlipExample slip = football_slips()[1];
   reply.reply_received = true;
   slip.builder(reader, {.a3 = slip.a3, .a4 = slip.a4, .a5 = slip.a5, .a12 = slip.a12});
   EXPECT_EQ(rig.reader.packets(), std::vector<Bytes>{slip.packet});
@@ -350,42 +300,23 @@ TEST(FootballSlips, BuilderSendsItsPacketOrNothing) {
   EXPECT_TRUE(reply.reply_received) << "and leaves the reply state alone";
 }
 
-SlipRequest football_request(const FootballSlip& slip) {
-  return {.a1 = slip.a1,
-          .a3 = std::to_string(slip.a3),
-          .a4 = std::to_string(slip.a4),
-          .a2 = slip.parlay_type,
-          .a5 = slip.a5};
-}
-
 TEST(FootballSlipRequests, EverySlipIsSentAcceptedAndConfirmed) {
-  for (const FootballSlip& slip : football_slips()) {
-    SlipRig rig(prompt_reader());
-    SlipRequest request = football_request(slip);
-    request.a9 = "500";
-    EXPECT_EQ(rig.call_slip("tkw_hao_2dai", request), 1) << slip.name;
-    EXPECT_EQ(rig.reader.packets(), std::vector<Bytes>{slip.packet}) << slip.name;
-    EXPECT_EQ(rig.keypad.keys(), (std::vector<std::string>{"Enter", "1", "2", "Enter"}))
-        << slip.name;
-  }
+  expect_sent_accepted_and_confirmed(football_slips());
 }
 
 TEST(FootballSlipRequests, RejectedSlipIsSentAgainTheSame) {
-  const FootballSlip slip = football_slips()[2];
+  const MatchSlipExample slip = football_slips()[2];
   SlipRig rig;
   rig.reader.answer(0, {{50, rejected()}});
   rig.reader.answer(1, {{50, rejected()}});
   rig.reader.answer(2, {{50, accepted()}, {250, completed()}});
-  EXPECT_EQ(rig.call_slip("tkw_hao_2dai", football_request(slip)), 1);
+  EXPECT_EQ(rig.call_slip("tkw_hao_2dai", match_request(slip)), 1);
   EXPECT_EQ(rig.reader.packets(), (std::vector<Bytes>{slip.packet, slip.packet, slip.packet}));
   EXPECT_EQ(rig.keypad.keys(), std::vector<std::string>{"Enter"});
 }
 
 TEST(FootballSlipRequests, ASlipTheBuilderRefusesIsNotSentAndTimesOut) {
-  const struct {
-    const char* name;
-    SlipRequest request;
-  } cases[] = {
+  const RefusedRequest cases[] = {
       {"8x247 for seven matches",
        {.a1 = "11", .a4 = "7", .a2 = "8x247", .a5 = repeated("1|1|3", 7)}},
       {"4x6 for three matches", {.a1 = "14", .a4 = "3", .a2 = "4x6", .a5 = repeated("1|1|10", 3)}},
@@ -396,21 +327,14 @@ TEST(FootballSlipRequests, ASlipTheBuilderRefusesIsNotSentAndTimesOut) {
       {"a match number that is no number", {.a1 = "12", .a4 = "1", .a2 = "01", .a5 = "1|x|33"}},
       {"a field short", {.a1 = "11", .a4 = "2", .a2 = "2x1", .a5 = "1|1|3|1|1"}},
   };
-  for (const auto& c : cases) {
-    SlipRig rig(prompt_reader());
-    EXPECT_EQ(rig.call_slip("tkw_hao_2dai", c.request), 0) << c.name;
-    EXPECT_EQ(rig.now_ms(), 4100) << c.name;
-    EXPECT_TRUE(rig.reader.packets().empty()) << c.name;
-    EXPECT_TRUE(rig.keypad.strokes().empty()) << c.name;
-  }
+  expect_not_sent_and_timed_out(cases);
 }
 
 TEST(FootballSlipRequests, ClosedReaderPortIsTrappedAndTimesOut) {
   Rig closed;
   closed.serial.missing = {reader_port};
   closed.open_ports();
-  EXPECT_EQ(number_of(closed.call("tkw_hao_2dai", football_request(football_slips()[0]).args())),
-            0);
+  EXPECT_EQ(number_of(closed.call("tkw_hao_2dai", match_request(football_slips()[0]).args())), 0);
   EXPECT_EQ(closed.now_ms(), 4100);
   EXPECT_TRUE(closed.messages.empty());
 }

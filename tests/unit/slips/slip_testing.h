@@ -1,19 +1,57 @@
-// Shared by the slip tests: expected packets written as sparse slip columns, and slip requests
-// as a host sends them.
+// Shared by the slip tests: expected packets written as sparse slip columns, slip requests as a
+// host sends them, and the checks every match slip family runs over its tables.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <charconv>
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "control/user_control.h"
+#include "platform/error.h"
 #include "platform/serial_port.h"
+#include "slips/match/match_slip.h"
 #include "support/bet_texts.h"
+#include "support/errors.h"
 #include "support/rig.h"
 
 namespace tkw::testing {
+
+// Bytes written as two-digit hexadecimal numbers separated by blanks.
+inline platform::Bytes hex(std::string_view text) {
+  platform::Bytes bytes;
+  for (std::size_t at = 0; at < text.size();) {
+    if (text[at] == ' ') {
+      ++at;
+      continue;
+    }
+    std::uint8_t byte = 0;
+    const auto [end, error] = std::from_chars(text.data() + at, text.data() + at + 2, byte, 16);
+    if (error != std::errc() || end != text.data() + at + 2) {
+      throw std::invalid_argument("not a hexadecimal byte: " + std::string(text.substr(at, 2)));
+    }
+    bytes.push_back(byte);
+    at += 2;
+  }
+  return bytes;
+}
+
+inline std::string repeated(std::string_view match, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) {
+    if (i > 0) text += "|";
+    text += match;
+  }
+  return text;
+}
 
 struct SlotAt {
   int column;  // slip column, from 1
@@ -90,5 +128,115 @@ struct SlipRig : Rig {
     return number_of(call(method, request.args()));
   }
 };
+
+// A match slip example: the host's request and the packet worked out for it by hand.
+struct MatchSlipExample {
+  std::string name;
+  const slips::match::MatchSlipLayout& builder;
+  std::string a1;           // game code
+  std::string parlay_type;  // the host's a2
+  std::string a12;          // its parlay code
+  std::int16_t a3;
+  std::int16_t a4;
+  std::string a5;
+  platform::Bytes packet;
+};
+
+// The slip request a host sends for an example.
+inline SlipRequest match_request(const MatchSlipExample& slip) {
+  return {.a1 = slip.a1,
+          .a3 = std::to_string(slip.a3),
+          .a4 = std::to_string(slip.a4),
+          .a2 = slip.parlay_type,
+          .a5 = slip.a5};
+}
+
+inline platform::Bytes match_packet(const slips::match::MatchSlipLayout& layout, std::int16_t a3,
+                                    std::int16_t a4, std::string_view a5, std::string a12 = "01") {
+  return slips::match::match_slip_packet(layout,
+                                         {.a3 = a3, .a4 = a4, .a5 = a5, .a12 = std::move(a12)});
+}
+
+inline std::optional<ErrorKind> match_error(const slips::match::MatchSlipLayout& layout,
+                                            std::int16_t a3, std::int16_t a4, std::string_view a5,
+                                            std::string a12 = "01") {
+  return error_of([&] { match_packet(layout, a3, a4, a5, std::move(a12)); });
+}
+
+// Where a parlay code lands for a match count: a slot with the packet's checksum as its second
+// byte, column 0 for no mark at all, or nothing for a code the builder refuses.
+struct Landing {
+  std::string a12;
+  std::optional<SlotAt> slot;
+};
+inline std::optional<SlotAt> mark(int column, std::uint8_t bits, std::uint8_t checksum) {
+  return SlotAt{column, bits, checksum};
+}
+inline std::optional<SlotAt> none(std::uint8_t checksum) {
+  return SlotAt{0, 0, checksum};
+}
+inline const std::optional<SlotAt> refused;
+
+// Parlay codes tried on a slip whose matches mark nothing but the parlay, so the packet is the
+// identity pair and the parlay slot.
+struct ParlayLandings {
+  const slips::match::MatchSlipLayout& layout;
+  int len;
+  slips::Slot identity;
+  std::int16_t a4;
+  std::vector<Landing> landings;
+};
+
+inline void expect_parlay_landings(std::span<const ParlayLandings> cases) {
+  for (const ParlayLandings& c : cases) {
+    const std::string a5 = repeated("0|0|", c.a4);
+    for (const Landing& landing : c.landings) {
+      const std::string name = std::to_string(c.a4) + " matches, code " + landing.a12;
+      if (!landing.slot) {
+        const ErrorKind kind =
+            landing.a12 == "x" ? ErrorKind::type_mismatch : ErrorKind::out_of_range;
+        EXPECT_EQ(match_error(c.layout, 0, c.a4, a5, landing.a12), kind) << name;
+        continue;
+      }
+      std::vector<SlotAt> slots{{1, c.identity[0], c.identity[1]}};
+      if (landing.slot->column != 0)
+        slots.push_back({landing.slot->column, landing.slot->first, 0});
+      EXPECT_EQ(match_packet(c.layout, 0, c.a4, a5, landing.a12),
+                expected_packet(c.len, slots, landing.slot->second))
+          << name;
+    }
+  }
+}
+
+// Every example sent through tkw_hao_2dai to a prompt reader: its packet once, then the keys that
+// confirm it.
+inline void expect_sent_accepted_and_confirmed(std::span<const MatchSlipExample> slips) {
+  for (const MatchSlipExample& slip : slips) {
+    SlipRig rig(prompt_reader());
+    SlipRequest request = match_request(slip);
+    request.a9 = "500";
+    EXPECT_EQ(rig.call_slip("tkw_hao_2dai", request), 1) << slip.name;
+    EXPECT_EQ(rig.reader.packets(), std::vector<platform::Bytes>{slip.packet}) << slip.name;
+    EXPECT_EQ(rig.keypad.keys(), (std::vector<std::string>{"Enter", "1", "2", "Enter"}))
+        << slip.name;
+  }
+}
+
+// A slip request the builders refuse.
+struct RefusedRequest {
+  const char* name;
+  SlipRequest request;
+};
+
+// Nothing is sent or keyed, and the call fails when its wait for a reply runs out.
+inline void expect_not_sent_and_timed_out(std::span<const RefusedRequest> cases) {
+  for (const RefusedRequest& c : cases) {
+    SlipRig rig(prompt_reader());
+    EXPECT_EQ(rig.call_slip("tkw_hao_2dai", c.request), 0) << c.name;
+    EXPECT_EQ(rig.now_ms(), 4100) << c.name;
+    EXPECT_TRUE(rig.reader.packets().empty()) << c.name;
+    EXPECT_TRUE(rig.keypad.strokes().empty()) << c.name;
+  }
+}
 
 }  // namespace tkw::testing
