@@ -6,32 +6,18 @@
 #include "link/terminal_link.h"
 #include "platform/error.h"
 #include "program/lines.h"
+#include "slips/packet.h"
 
 namespace tkw::program {
 
 namespace {
 
-constexpr std::uint8_t slip_header[] = {0xAA, 0xBB, 0xCC};
-constexpr std::size_t slip_overhead = 5;  // header, LEN, checksum
-
 platform::Bytes reply(std::uint8_t status) {
-  return {link::reply_marker, status, link::reply_marker};
+  const link::ReplyFrame frame = link::reply_frame(status);
+  return {frame.begin(), frame.end()};
 }
 
 }  // namespace
-
-bool well_formed_slip(std::span<const std::uint8_t> packet) {
-  if (packet.size() < slip_overhead ||
-      !std::equal(std::begin(slip_header), std::end(slip_header), packet.begin())) {
-    return false;
-  }
-  const std::size_t length = packet[3];
-  if (packet.size() != length + slip_overhead) return false;
-  unsigned sum = 0;
-  for (std::uint8_t byte : packet.subspan(4, length))
-    sum += byte;
-  return (sum & 0xFFu) == packet.back();
-}
 
 // The keypad or the slip reader, whichever line settings its port was opened with.
 class SimulatedTerminal::Device final : public platform::SerialDevice {
@@ -97,7 +83,7 @@ void SimulatedTerminal::show(platform::Duration at, std::string_view device,
 void SimulatedTerminal::slip_written(std::span<const std::uint8_t> packet) {
   const platform::Duration now = clock_.now();
   show(now, "reader", "slip of " + std::to_string(packet.size()) + " bytes");
-  if (well_formed_slip(packet)) {
+  if (!slips::decode_slip_packet(packet).fault) {
     replies_.emplace(now, Reply{reply(link::reply_accepted), "accepted"});
     replies_.emplace(now + completion_delay, Reply{reply(link::reply_completed), "done"});
   } else {

@@ -1,8 +1,8 @@
 // The terminal's two emulator devices in memory, so that scripts run without hardware. Any port
 // number opens; its line settings choose the device. The keypad shows each key it decodes, with
 // its time; the slip reader takes each write as one packet, answers a well-formed one accepted at
-// once and completed a moment later, and rejects one whose length or checksum is wrong. What they
-// see goes to `view`, one line each.
+// once and completed a moment later, and rejects one whose header, length or checksum is wrong.
+// What they see goes to `view`, one line each.
 #pragma once
 
 #include <chrono>
@@ -20,9 +20,6 @@
 namespace tkw::program {
 
 inline constexpr std::chrono::milliseconds completion_delay{300};
-
-// 0xAA 0xBB 0xCC, LEN, LEN body bytes, then the sum of the body bytes modulo 256.
-bool well_formed_slip(std::span<const std::uint8_t> packet);
 
 class SimulatedTerminal final : public platform::SerialBackend {
  public:

@@ -1,5 +1,6 @@
 #include "slips/packet.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/error.h"
@@ -9,6 +10,16 @@ namespace tkw::slips {
 namespace {
 
 constexpr std::uint8_t start_bytes[] = {0xAA, 0xBB, 0xCC};
+constexpr std::size_t length_at = std::size(start_bytes);
+constexpr std::size_t body_at = length_at + 1;
+constexpr std::size_t frame_bytes = body_at + 1;  // all but the body
+
+// Whether the bytes begin with the start bytes, or with as many of them as there are bytes.
+bool starts_a_frame(std::span<const std::uint8_t> bytes) {
+  const std::size_t n = std::min(bytes.size(), std::size(start_bytes));
+  return std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n),
+                    std::begin(start_bytes));
+}
 
 // Rows first..first+7 as bits, the first row in bit 0; rows the grid does not have are empty.
 std::uint8_t row_bits(const MarkGrid& grid, int column, int first_row, int count) {
@@ -107,6 +118,25 @@ Bytes slip_packet(std::span<const std::uint8_t> body) {
   packet.insert(packet.end(), body.begin(), body.end());
   packet.push_back(slip_checksum(body));
   return packet;
+}
+
+DecodedSlip decode_slip_packet(std::span<const std::uint8_t> packet) {
+  if (packet.size() <= length_at || !starts_a_frame(packet)) return {PacketFault::header, {}};
+  const std::size_t length = packet[length_at];
+  if (packet.size() != length + frame_bytes) return {PacketFault::length, {}};
+  const std::span<const std::uint8_t> body = packet.subspan(body_at, length);
+  if (slip_checksum(body) != packet.back()) return {PacketFault::checksum, {}};
+  return {std::nullopt, body};
+}
+
+SlipFrame find_slip_frame(std::span<const std::uint8_t> bytes) {
+  std::size_t start = 0;
+  while (start < bytes.size() && !starts_a_frame(bytes.subspan(start)))
+    ++start;
+  const std::span<const std::uint8_t> rest = bytes.subspan(start);
+  if (rest.size() <= length_at) return {start, 0};
+  const std::size_t size = rest[length_at] + frame_bytes;
+  return {start, rest.size() >= size ? size : 0};
 }
 
 void send_grid(const link::SlipReader& reader, const SlipLayout& layout, const MarkGrid& grid) {

@@ -1,9 +1,11 @@
 // What every betting slip shares on its way to the reader: the mark grid, the two-byte column
-// slots, the slip layout that orders them, the packet frame with its checksum, and the send.
+// slots, the slip layout that orders them, the packet frame with its checksum, and the send; and
+// the reader's side of the frame, which takes packets apart again.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <variant>
 #include <vector>
@@ -102,6 +104,30 @@ Bytes slip_body(const SlipLayout& layout, const MarkGrid& grid);
 std::uint8_t slip_checksum(std::span<const std::uint8_t> body);
 // 0xAA 0xBB 0xCC, LEN, the body, the checksum: LEN + 5 bytes. A body is at most 255 bytes.
 Bytes slip_packet(std::span<const std::uint8_t> body);
+
+// The reader's side: what is wrong with bytes offered as one packet.
+enum class PacketFault {
+  header,    // not 0xAA 0xBB 0xCC and a length byte
+  length,    // not LEN + 5 bytes
+  checksum,  // the last byte is not the sum of the body
+};
+
+struct DecodedSlip {
+  std::optional<PacketFault> fault;    // nothing for a well-formed packet
+  std::span<const std::uint8_t> body;  // a well-formed packet's LEN bytes, the identity pair first
+};
+
+// Takes one whole packet apart; the body lies within `packet`.
+DecodedSlip decode_slip_packet(std::span<const std::uint8_t> packet);
+
+// Where the first packet lies in a stream of bytes: the bytes before `start` cannot begin one, and
+// `size` is its LEN + 5 bytes once they have all arrived, 0 until then. Frames by the header and
+// LEN alone, so a packet with a wrong checksum is found whole, for decode_slip_packet to refuse.
+struct SlipFrame {
+  std::size_t start;
+  std::size_t size;
+};
+SlipFrame find_slip_frame(std::span<const std::uint8_t> bytes);
 
 // Packs the grid by the layout, frames it and sends it with link::send_slip.
 void send_grid(const link::SlipReader& reader, const SlipLayout& layout, const MarkGrid& grid);

@@ -12,10 +12,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-Bytes reply(std::uint8_t status) {
-  return {0xAA, status, 0xAA};
-}
-
 TEST(SlipEndToEnd, EveryNumberSlipMethodSendsItsSlipAndConfirms) {
   const struct {
     std::string_view method;
@@ -96,8 +92,8 @@ TEST(SlipEndToEnd, RejectedSlipIsSentAgain) {
   ScriptHostRun host(TKW_SCRIPT_HOST);
   int seen = 0;
   host.slip_reader = [&seen](const Bytes&) -> std::vector<SlipReply> {
-    if (seen++ == 0) return {{0ms, reply(0xEE)}};
-    return {{0ms, reply(0xFF)}, {300ms, reply(0xDD)}};
+    if (seen++ == 0) return {{0ms, rejected()}};
+    return {{0ms, accepted()}, {300ms, completed()}};
   };
   host.call("tkw_init", {"1", "2"});
   KeyedCall outcome = host.keyed_call("tkw_hao_p3_2dai", SlipRequest{.a11 = "5"}.args());

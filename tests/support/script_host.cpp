@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <iterator>
 #include <stdexcept>
 #include <thread>
 
-#include "link/terminal_link.h"
 #include "program/simulated_terminal.h"
+#include "slips/packet.h"
+#include "support/fake_devices.h"
 
 extern char** environ;
 
@@ -25,7 +25,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::seconds patience{60};
-constexpr std::uint8_t slip_header[] = {0xAA, 0xBB, 0xCC};
 
 void check(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
@@ -36,14 +35,9 @@ void close_fd(int& fd) {
   fd = -1;
 }
 
-platform::Bytes reply(std::uint8_t status) {
-  return {link::reply_marker, status, link::reply_marker};
-}
-
 std::vector<SlipReply> answer_like_the_simulated_reader(const platform::Bytes& packet) {
-  if (!program::well_formed_slip(packet)) return {{{}, reply(link::reply_rejected)}};
-  return {{{}, reply(link::reply_accepted)},
-          {program::completion_delay, reply(link::reply_completed)}};
+  if (slips::decode_slip_packet(packet).fault) return {{{}, rejected()}};
+  return {{{}, accepted()}, {program::completion_delay, completed()}};
 }
 
 // Appends what `fd` holds; false once it has reached its end.
@@ -290,15 +284,12 @@ void ScriptHostRun::serve_once(Clock::time_point give_up) {
 }
 
 void ScriptHostRun::take_slips() {
-  while (!slip_bytes_.empty()) {
-    const std::size_t header = std::min(slip_bytes_.size(), std::size(slip_header));
-    if (!std::equal(slip_bytes_.begin(), slip_bytes_.begin() + static_cast<std::ptrdiff_t>(header),
-                    std::begin(slip_header))) {
-      slip_bytes_.erase(slip_bytes_.begin());
-      continue;
-    }
-    if (slip_bytes_.size() < 4 || slip_bytes_.size() < slip_bytes_[3] + 5u) return;
-    const auto end = slip_bytes_.begin() + slip_bytes_[3] + 5;
+  while (true) {
+    const slips::SlipFrame frame = slips::find_slip_frame(slip_bytes_);
+    slip_bytes_.erase(slip_bytes_.begin(),
+                      slip_bytes_.begin() + static_cast<std::ptrdiff_t>(frame.start));
+    if (frame.size == 0) return;
+    const auto end = slip_bytes_.begin() + static_cast<std::ptrdiff_t>(frame.size);
     packets_.emplace_back(slip_bytes_.begin(), end);
     slip_bytes_.erase(slip_bytes_.begin(), end);
     const Clock::time_point now = Clock::now();

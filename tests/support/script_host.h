@@ -8,8 +8,8 @@
 //
 // Port 1 is the keypad and port 2 the slip reader. While the test waits for an answer the helper
 // serves the far sides of both: it decodes the keypad's bytes into keys, and answers each slip
-// packet (0xAA 0xBB 0xCC, LEN, LEN body bytes, checksum) with the replies of `slip_reader`, by
-// default accepted at once and done 300 ms later, or rejected when the checksum is wrong. A pty
+// packet with the replies of `slip_reader`, by default accepted at once and done 300 ms later, or
+// rejected when its checksum is wrong. A pty
 // delivers bytes a little after they were written, so wait for keys with keys_until() or
 // keys_to_marker() rather than reading them right after an answer. Every wait gives up after a
 // minute with an exception, which fails the test.

@@ -6,7 +6,6 @@
 
 #include "platform/error.h"
 #include "program/script_host.h"
-#include "slips/packet.h"
 
 namespace tkw::program {
 namespace {
@@ -68,8 +67,7 @@ TEST_F(SimulatedTerminalTest, TheLineSettingsChooseTheDevice) {
 
 TEST_F(SimulatedTerminalTest, TheReaderAcceptsAWellFormedSlipAndCompletesItLater) {
   run(R"({"call": "tkw_init", "args": ["1", "2"]})");
-  const platform::Bytes packet = slips::slip_packet(platform::Bytes{0x01, 0x02, 0xFF});
-  send(packet);
+  send({0xAA, 0xBB, 0xCC, 0x03, 0x01, 0x02, 0xFF, 0x02});
   control.do_events();
   EXPECT_TRUE(form().reply().reply_received);
   EXPECT_TRUE(form().reply().slip_accepted);
@@ -85,10 +83,8 @@ TEST_F(SimulatedTerminalTest, TheReaderAcceptsAWellFormedSlipAndCompletesItLater
 
 TEST_F(SimulatedTerminalTest, TheReaderRejectsAWrongLengthOrChecksum) {
   run(R"({"call": "tkw_init", "args": ["1", "2"]})");
-  platform::Bytes bad_sum = slips::slip_packet(platform::Bytes{0x10, 0x20});
-  bad_sum.back() ^= 1;
-  platform::Bytes long_packet = slips::slip_packet(platform::Bytes{0x10, 0x20});
-  long_packet[3] = 1;
+  const platform::Bytes bad_sum{0xAA, 0xBB, 0xCC, 0x02, 0x10, 0x20, 0x31};
+  const platform::Bytes long_packet{0xAA, 0xBB, 0xCC, 0x01, 0x10, 0x20, 0x30};
   for (const platform::Bytes& packet : {bad_sum, long_packet}) {
     send(packet);
     control.do_events();
@@ -120,28 +116,8 @@ TEST(SimulatedTerminal, UnderATraceItLeavesTheKeysToTheTrace) {
   control::UserControl1 control{link::Platform{clock, terminal, message_box}};
   control.invoke("tkw_init", std::vector<std::string>{"1", "2"});
   control.invoke("tkw_hao_return", std::vector<std::string>{"0"});
-  control.form1().MSComm2.output(slips::slip_packet(platform::Bytes{0x01}));
+  control.form1().MSComm2.output(platform::Bytes{0xAA, 0xBB, 0xCC, 0x01, 0x01, 0x01});
   EXPECT_EQ(lines_of(view.str()), std::vector<std::string>{"   0.000 s  reader  slip of 6 bytes"});
-}
-
-TEST(WellFormedSlip, HeaderLengthAndChecksum) {
-  const struct {
-    platform::Bytes packet;
-    bool ok;
-  } rows[] = {
-      {{0xAA, 0xBB, 0xCC, 0x00, 0x00}, true},
-      {slips::slip_packet(platform::Bytes{0xFF, 0x02}), true},
-      {{0xAA, 0xBB, 0xCC, 0x02, 0xFF, 0x02, 0x01}, true},
-      {{0xAA, 0xBB, 0xCC, 0x02, 0xFF, 0x02, 0x00}, false},
-      {{0xAA, 0xBB, 0xCD, 0x00, 0x00}, false},
-      {{0xAA, 0xBB, 0xCC, 0x00}, false},
-      {{0xAA, 0xBB, 0xCC, 0x01, 0x00}, false},
-      {{0xAA, 0xBB, 0xCC, 0x00, 0x00, 0x00}, false},
-      {{}, false},
-  };
-  for (const auto& row : rows) {
-    EXPECT_EQ(well_formed_slip(row.packet), row.ok) << hex(row.packet);
-  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/error.h"
 #include "support/errors.h"
 #include "support/rig.h"
@@ -10,6 +12,7 @@
 namespace tkw::testing {
 namespace {
 
+using platform::Bytes;
 using slips::Cell;
 using slips::MarkGrid;
 using slips::Slot;
@@ -68,6 +71,86 @@ TEST(SlipPacket, LongestBodyStillHasItsLengthByte) {
   EXPECT_EQ(packet[3], 0xFF);
   EXPECT_EQ(packet.back(), 0xFF);
   EXPECT_THROW(slips::slip_packet(slips::Bytes(256, 0x01)), Error);
+}
+
+// The reader's side, on packets written out by hand.
+TEST(SlipPacketDecoder, WellFormedPacketsAndEachFault) {
+  using enum slips::PacketFault;
+  const struct {
+    const char* name;
+    Bytes packet;
+    std::optional<slips::PacketFault> fault;
+    Bytes body;
+  } rows[] = {
+      {"empty body", {0xAA, 0xBB, 0xCC, 0x00, 0x00}, std::nullopt, {}},
+      {"two body bytes", {0xAA, 0xBB, 0xCC, 0x02, 0xFF, 0x02, 0x01}, std::nullopt, {0xFF, 0x02}},
+      {"a sum of 300", {0xAA, 0xBB, 0xCC, 0x02, 0xFF, 0x2D, 0x2C}, std::nullopt, {0xFF, 0x2D}},
+      {"checksum one short", {0xAA, 0xBB, 0xCC, 0x02, 0xFF, 0x02, 0x00}, checksum, {}},
+      {"checksum over start bytes and LEN too", {0xAA, 0xBB, 0xCC, 0x01, 0x05, 0x37}, checksum, {}},
+      {"third start byte wrong", {0xAA, 0xBB, 0xCD, 0x00, 0x00}, header, {}},
+      {"first start byte wrong", {0xAB, 0xBB, 0xCC, 0x00, 0x00}, header, {}},
+      {"no length byte", {0xAA, 0xBB, 0xCC}, header, {}},
+      {"nothing", {}, header, {}},
+      {"no checksum", {0xAA, 0xBB, 0xCC, 0x00}, length, {}},
+      {"a body byte short", {0xAA, 0xBB, 0xCC, 0x01, 0x00}, length, {}},
+      {"a byte too many", {0xAA, 0xBB, 0xCC, 0x00, 0x00, 0x00}, length, {}},
+      {"two packets in one",
+       {0xAA, 0xBB, 0xCC, 0x00, 0x00, 0xAA, 0xBB, 0xCC, 0x00, 0x00},
+       length,
+       {}},
+  };
+  for (const auto& row : rows) {
+    const slips::DecodedSlip decoded = slips::decode_slip_packet(row.packet);
+    EXPECT_EQ(decoded.fault, row.fault) << row.name;
+    EXPECT_EQ(Bytes(decoded.body.begin(), decoded.body.end()), row.body) << row.name;
+  }
+}
+
+TEST(SlipPacketDecoder, WholeSlipsGiveTheirBodiesInPlace) {
+  const Bytes pick3 = pick3_123();
+  const slips::DecodedSlip slip = slips::decode_slip_packet(pick3);
+  EXPECT_FALSE(slip.fault);
+  EXPECT_EQ(slip.body.data(), pick3.data() + 4);
+  ASSERT_EQ(slip.body.size(), 0x34u);
+  EXPECT_EQ(slip.body[0], 0x09) << "the identity pair first";
+  EXPECT_EQ(slip.body[1], 0x0D);
+
+  Bytes longest{0xAA, 0xBB, 0xCC, 0xFF};
+  longest.insert(longest.end(), 255, 0x01);
+  longest.push_back(0xFF);
+  EXPECT_EQ(slips::decode_slip_packet(longest).body.size(), 255u);
+  EXPECT_FALSE(slips::decode_slip_packet(longest).fault);
+}
+
+TEST(SlipFrames, TheFirstPacketInAStreamOfBytes) {
+  const struct {
+    const char* name;
+    Bytes bytes;
+    std::size_t start, size;
+  } rows[] = {
+      {"nothing", {}, 0, 0},
+      {"a whole packet", {0xAA, 0xBB, 0xCC, 0x00, 0x00}, 0, 5},
+      {"bytes that begin no packet, then one",
+       {0x01, 0x02, 0xAA, 0xBB, 0xCC, 0x02, 0x10, 0x20, 0x30},
+       2,
+       7},
+      {"a false start", {0xAA, 0xAA, 0xBB, 0xCC, 0x00, 0x00}, 1, 5},
+      {"two start bytes, then a packet", {0xAA, 0xBB, 0x00, 0xAA, 0xBB, 0xCC, 0x00, 0x00}, 3, 5},
+      {"the first of two packets",
+       {0xAA, 0xBB, 0xCC, 0x00, 0x00, 0xAA, 0xBB, 0xCC, 0x00, 0x00},
+       0,
+       5},
+      {"a wrong checksum is framed all the same", {0xAA, 0xBB, 0xCC, 0x01, 0x05, 0x00}, 0, 6},
+      {"start bytes cut off", {0x01, 0xAA, 0xBB}, 1, 0},
+      {"no length byte yet", {0xAA, 0xBB, 0xCC}, 0, 0},
+      {"the body not all there", {0xAA, 0xBB, 0xCC, 0x02, 0x10, 0x20}, 0, 0},
+      {"nothing that begins a packet", {0x00, 0xBB, 0xCC}, 3, 0},
+  };
+  for (const auto& row : rows) {
+    const slips::SlipFrame frame = slips::find_slip_frame(row.bytes);
+    EXPECT_EQ(frame.start, row.start) << row.name;
+    EXPECT_EQ(frame.size, row.size) << row.name;
+  }
 }
 
 // A layout exercising every kind of run: grid columns out of order on the slip, a blank and a
