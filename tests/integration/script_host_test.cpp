@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
+
+#include "support/text_lines.h"
 
 namespace tkw::testing {
 namespace {
@@ -179,10 +180,9 @@ TEST(ScriptHostEndToEnd, SimulatedAndTracedEachKeyShowsOnceInTimeOrder) {
                                                 TKW_SOURCE_DIR "/examples/p3_session.jsonl"},
                                        .ports = false});
   EXPECT_EQ(host.finish(), 0);
-  std::istringstream lines(host.errors());
   double last = 0;
   int escapes = 0;
-  for (std::string line; std::getline(lines, line);) {
+  for (const std::string& line : lines_of(host.errors())) {
     const double at = std::stod(line.substr(0, 8));
     EXPECT_GE(at, last) << line;
     last = at;

@@ -7,19 +7,14 @@
 #include "control/user_control.h"
 #include "platform/error.h"
 #include "support/fake_serial.h"
+#include "support/text_lines.h"
 
 namespace tkw::program {
 namespace {
 
 using namespace std::chrono_literals;
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
-}
+using tkw::testing::lines_of;
 
 struct LineTraceTest : ::testing::Test {
   void open_ports() {

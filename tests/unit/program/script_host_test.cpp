@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "support/rig.h"
+#include "support/text_lines.h"
 
 namespace tkw::testing {
 namespace {
@@ -18,11 +19,7 @@ struct ScriptHostTest : ::testing::Test {
     std::istringstream in(script);
     std::ostringstream out;
     program::ScriptHost(rig.control, out).run(in);
-    std::vector<std::string> lines;
-    std::istringstream answers(out.str());
-    for (std::string line; std::getline(answers, line);)
-      lines.push_back(line);
-    return lines;
+    return lines_of(out.str());
   }
   Rig rig;
 };
@@ -131,10 +128,7 @@ TEST_F(ScriptHostTest, ALineOverTheCapIsSkippedAndTheScriptGoesOn) {
   std::ostringstream out;
   program::ScriptHost host(rig.control, out);
   host.run(in);
-  std::vector<std::string> answers;
-  std::istringstream lines(out.str());
-  for (std::string line; std::getline(lines, line);)
-    answers.push_back(line);
+  const std::vector<std::string> answers = lines_of(out.str());
   ASSERT_EQ(answers.size(), 3u);
   EXPECT_EQ(answers[0], R"({"line":1,"error":{"code":5,"kind":"invalid procedure call","message":)"
                         R"("the line is longer than 8388608 bytes"}})");

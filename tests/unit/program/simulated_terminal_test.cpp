@@ -6,19 +6,14 @@
 
 #include "platform/error.h"
 #include "program/script_host.h"
+#include "support/text_lines.h"
 
 namespace tkw::program {
 namespace {
 
 using namespace std::chrono_literals;
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
-}
+using tkw::testing::lines_of;
 
 struct SimulatedTerminalTest : ::testing::Test {
   std::vector<std::string> run(const std::string& script) {
