@@ -12,13 +12,45 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// One slip request and what it should come to: the packet the reader sees and the keys pressed.
+struct Sending {
+  std::string method;
+  SlipRequest request;
+  Bytes packet;
+  std::vector<std::string> keys;
+  std::string name{};
+};
+
+// Each request in turn through one script host: every call succeeds, keys its keys, and adds its
+// packet, once, to those the reader has seen.
+void expect_each_sent_and_confirmed(const std::vector<Sending>& sendings) {
+  ScriptHostRun host(TKW_SCRIPT_HOST);
+  ASSERT_EQ(host.call("tkw_init", {"1", "2"})["result"], 4);
+  std::vector<Bytes> packets;
+  for (const Sending& c : sendings) {
+    KeyedCall outcome = host.keyed_call(c.method, c.request.args());
+    EXPECT_EQ(outcome.answer["result"], 1) << c.method << " " << c.name;
+    EXPECT_EQ(outcome.keys, c.keys) << c.method << " " << c.name;
+    packets.push_back(c.packet);
+    EXPECT_EQ(host.packets(), packets) << c.method << " " << c.name;
+  }
+  EXPECT_EQ(host.finish(), 0);
+  EXPECT_EQ(host.errors(), "");
+}
+
+// Match slips with a 5 s time-out, each confirmed by Enter alone.
+std::vector<Sending> match_sendings(const std::vector<MatchSlipExample>& slips) {
+  std::vector<Sending> sendings;
+  for (const MatchSlipExample& slip : slips) {
+    SlipRequest request = match_request(slip);
+    request.a11 = "5";
+    sendings.push_back({"tkw_hao_2dai", request, slip.packet, {"Enter"}, slip.name});
+  }
+  return sendings;
+}
+
 TEST(SlipEndToEnd, EveryNumberSlipMethodSendsItsSlipAndConfirms) {
-  const struct {
-    std::string_view method;
-    SlipRequest request;
-    Bytes packet;
-    std::vector<std::string> keys;
-  } cases[] = {
+  expect_each_sent_and_confirmed({
       {"tkw_hao_p3_2dai",
        {.a9 = "600", .a10 = "86", .a11 = "5"},
        pick3_123(),
@@ -39,53 +71,15 @@ TEST(SlipEndToEnd, EveryNumberSlipMethodSendsItsSlipAndConfirms) {
        {.a1 = "32", .a5 = "", .a11 = "5"},
        expected_packet(0x24, {{1, 0x1C, 0x99}, {2, 0x00, 0x88}}, 0x3D),
        {"Enter"}},
-  };
-  ScriptHostRun host(TKW_SCRIPT_HOST);
-  ASSERT_EQ(host.call("tkw_init", {"1", "2"})["result"], 4);
-  std::vector<Bytes> packets;
-  for (const auto& c : cases) {
-    KeyedCall outcome = host.keyed_call(c.method, c.request.args());
-    EXPECT_EQ(outcome.answer["result"], 1) << c.method;
-    EXPECT_EQ(outcome.keys, c.keys) << c.method;
-    packets.push_back(c.packet);
-    EXPECT_EQ(host.packets(), packets) << c.method;
-  }
-  EXPECT_EQ(host.finish(), 0);
-  EXPECT_EQ(host.errors(), "");
+  });
 }
 
 TEST(SlipEndToEnd, EveryFootballMatchSlipIsSentAndConfirmed) {
-  ScriptHostRun host(TKW_SCRIPT_HOST);
-  ASSERT_EQ(host.call("tkw_init", {"1", "2"})["result"], 4);
-  std::vector<Bytes> packets;
-  for (const MatchSlipExample& slip : football_slips()) {
-    SlipRequest request = match_request(slip);
-    request.a11 = "5";
-    KeyedCall outcome = host.keyed_call("tkw_hao_2dai", request.args());
-    EXPECT_EQ(outcome.answer["result"], 1) << slip.name;
-    EXPECT_EQ(outcome.keys, std::vector<std::string>{"Enter"}) << slip.name;
-    packets.push_back(slip.packet);
-    EXPECT_EQ(host.packets(), packets) << slip.name;
-  }
-  EXPECT_EQ(host.finish(), 0);
-  EXPECT_EQ(host.errors(), "");
+  expect_each_sent_and_confirmed(match_sendings(football_slips()));
 }
 
 TEST(SlipEndToEnd, EveryBasketballMatchSlipIsSentAndConfirmed) {
-  ScriptHostRun host(TKW_SCRIPT_HOST);
-  ASSERT_EQ(host.call("tkw_init", {"1", "2"})["result"], 4);
-  std::vector<Bytes> packets;
-  for (const MatchSlipExample& slip : basketball_slips()) {
-    SlipRequest request = match_request(slip);
-    request.a11 = "5";
-    KeyedCall outcome = host.keyed_call("tkw_hao_2dai", request.args());
-    EXPECT_EQ(outcome.answer["result"], 1) << slip.name;
-    EXPECT_EQ(outcome.keys, std::vector<std::string>{"Enter"}) << slip.name;
-    packets.push_back(slip.packet);
-    EXPECT_EQ(host.packets(), packets) << slip.name;
-  }
-  EXPECT_EQ(host.finish(), 0);
-  EXPECT_EQ(host.errors(), "");
+  expect_each_sent_and_confirmed(match_sendings(basketball_slips()));
 }
 
 TEST(SlipEndToEnd, RejectedSlipIsSentAgain) {
