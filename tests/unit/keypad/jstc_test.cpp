@@ -9,6 +9,7 @@
 #include "platform/error.h"
 #include "support/bet_texts.h"
 #include "support/errors.h"
+#include "support/keypad_cuts.h"
 #include "support/rig.h"
 
 namespace tkw::testing {
@@ -266,24 +267,7 @@ TEST_F(JstcTest, PortFailureFailsTheCallOnlyWithinTheMenuKeys) {
   const Bet bet{.a2 = "21", .a3 = "5", .a5 = "03|0508", .a7 = "1"};
   const std::vector<std::string> all_keys = {"F2", "1", "0", "F1", "F1", "0", "3",     "Down", "0",
                                              "5",  "0", "8", "F5", "0",  "5", "Enter", "Enter"};
-  FakeWire& wire = rig.serial.wire(keypad_port);
-  for (std::size_t sent = 0; sent < all_keys.size(); ++sent) {
-    rig.keypad.clear();
-    // Every write from the first byte after `sent` whole keys fails: three bytes a key, five for
-    // the arrow.
-    std::size_t bytes = 0;
-    for (std::size_t k = 0; k < sent; ++k)
-      bytes += all_keys[k] == "Down" ? 5 : 3;
-    wire.bytes_before_failure = bytes;
-    if (sent < 5) {
-      EXPECT_EQ(error_of([&] { call(bet); }), ErrorKind::port_io) << sent;
-    } else {
-      EXPECT_EQ(call(bet), returned_0) << sent;
-    }
-    const auto end = all_keys.begin() + static_cast<std::ptrdiff_t>(sent);
-    EXPECT_EQ(rig.keypad.keys(), std::vector<std::string>(all_keys.begin(), end)) << sent;
-  }
-  wire.bytes_before_failure.reset();
+  expect_cut_after_each_key(rig, all_keys, 5, returned_0, [&] { return call(bet); });
 }
 
 TEST(JstcClosedPort, ClosedKeypadPortFailsTheCall) {

@@ -13,6 +13,7 @@
 #include "platform/error.h"
 #include "support/bet_texts.h"
 #include "support/errors.h"
+#include "support/keypad_cuts.h"
 #include "support/rig.h"
 
 namespace tkw::testing {
@@ -519,19 +520,7 @@ TEST_F(WelfareTest, PortFailureFailsTheCallOnlyWithinTheOpeningKeys) {
   const Bet bet{.a2 = "5", .a5 = "1", .a7 = "1"};
   const std::vector<std::string> all_keys = {"F11", "2",     "F2", "b", "1",     "b",
                                              "1",   "Enter", "0",  "2", "Enter", "Enter"};
-  FakeWire& wire = rig.serial.wire(keypad_port);
-  for (std::size_t sent = 0; sent < all_keys.size(); ++sent) {
-    // Every write from the first byte after `sent` whole keys (three bytes each) fails.
-    wire.bytes_before_failure = 3 * sent;
-    if (sent < 6) {
-      EXPECT_EQ(error_of([&] { call(bet); }), ErrorKind::port_io) << sent;
-    } else {
-      EXPECT_EQ(call(bet), returned_0) << sent;
-    }
-    const auto end = all_keys.begin() + static_cast<std::ptrdiff_t>(sent);
-    EXPECT_EQ(rig.keypad.keys(), std::vector<std::string>(all_keys.begin(), end)) << sent;
-  }
-  wire.bytes_before_failure.reset();
+  expect_cut_after_each_key(rig, all_keys, 6, returned_0, [&] { return call(bet); });
 }
 
 TEST_F(WelfareTest, ArrowDelayOverflowEndsTheBetAtTheFirstArrowUp) {
