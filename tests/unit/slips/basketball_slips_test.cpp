@@ -16,20 +16,11 @@ using slips::match::MatchSlipLayout;
 using namespace slips::basketball;
 
 TEST(BasketballSlips, EveryBuildersPacketByteForByte) {
-  for (const MatchSlipExample& slip : basketball_slips()) {
-    EXPECT_EQ(match_packet(slip.builder, slip.a3, slip.a4, slip.a5, slip.a12), slip.packet)
-        << slip.name;
-  }
+  expect_examples_byte_for_byte(basketball_slips());
 }
 
 TEST(BasketballSlips, MorePacketsByteForByte) {
-  const struct {
-    const char* name;
-    const MatchSlipLayout& layout;
-    std::int16_t a3, a4;
-    std::string a5, a12;
-    Bytes packet;
-  } cases[] = {
+  const PacketCase cases[] = {
       {"one match reads only its three fields and no parlay code", xuan_hao_tzd_lc_sf3_2, 1, 1,
        "1|1|2|x|y|z", "x",
        hex("AA BB CC 1C 3E 77 00 00 01 00 00 00 01 00 00 00 00 00 00 00 01 00 00 00 80 11 00 00 00 "
@@ -51,9 +42,7 @@ TEST(BasketballSlips, MorePacketsByteForByte) {
       {"winning margin, a negative count: the multiple alone", xuan_hao_tzd_lc_sfc3_2, 1, -3,
        "1|1|11", "x", expected_packet(0x22, {{1, 0x98, 0x88}, {14, 0x00, 0x11}}, 0x31)},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(match_packet(c.layout, c.a3, c.a4, c.a5, c.a12), c.packet) << c.name;
-  }
+  expect_packets(cases);
 }
 
 // Two matches of which only the first has a selection: the option slot of that selection's rows
@@ -332,13 +321,7 @@ TEST(BasketballSlips, ParlayLandsOnlyOnItsOwnCountsCells) {
 }
 
 TEST(BasketballSlips, FieldAndConversionErrors) {
-  const struct {
-    const char* name;
-    const MatchSlipLayout& layout;
-    std::int16_t a3, a4;
-    std::string a5, a12;
-    ErrorKind error;
-  } cases[] = {
+  const ErrorCase cases[] = {
       {"a field short", xuan_hao_tzd_lc_sf3_2, 1, 3, "1|1|2|1|1|2|1|1", "02",
        ErrorKind::invalid_call},
       {"no match list", xuan_hao_tzd_lc_dxf3_2, 1, 1, "", "01", ErrorKind::invalid_call},
@@ -362,9 +345,7 @@ TEST(BasketballSlips, FieldAndConversionErrors) {
       {"winning margin, multiple 100", xuan_hao_tzd_lc_sfc3_2, 100, 0, "", "01",
        ErrorKind::overflow},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(match_error(c.layout, c.a3, c.a4, c.a5, c.a12), c.error) << c.name;
-  }
+  expect_errors(cases);
 }
 
 TEST(BasketballSlipRoutes, EachCodeAndCountChoosesItsLayout) {

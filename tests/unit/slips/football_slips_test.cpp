@@ -10,24 +10,14 @@
 namespace tkw::testing {
 namespace {
 
-using slips::match::MatchSlipLayout;
 using namespace slips::football;
 
 TEST(FootballSlips, WorkedExamplesByteForByte) {
-  for (const MatchSlipExample& slip : football_slips()) {
-    EXPECT_EQ(match_packet(slip.builder, slip.a3, slip.a4, slip.a5, slip.a12), slip.packet)
-        << slip.name;
-  }
+  expect_examples_byte_for_byte(football_slips());
 }
 
 TEST(FootballSlips, MorePacketsByteForByte) {
-  const struct {
-    const char* name;
-    const MatchSlipLayout& layout;
-    std::int16_t a3, a4;
-    std::string a5, a12;
-    Bytes packet;
-  } cases[] = {
+  const PacketCase cases[] = {
       {"correct score, one match: 15 as 10 and 5, \"10\" and \"21\"", xuan_hao_tzd_zc_bf3_2, 1, 1,
        "3|15|10,21", "01",
        hex("AA BB CC 2A C2 AA 00 00 04 00 00 00 08 00 01 00 00 00 00 00 01 00 00 00 01 00 00 00 00 "
@@ -49,9 +39,7 @@ TEST(FootballSlips, MorePacketsByteForByte) {
        hex("AA BB CC 1C 31 77 00 00 01 00 00 00 01 00 00 00 00 00 00 00 01 00 00 00 80 11 00 00 00 "
            "00 00 00 3C")},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(match_packet(c.layout, c.a3, c.a4, c.a5, c.a12), c.packet) << c.name;
-  }
+  expect_packets(cases);
 }
 
 // Win/draw/lose for two matches with nothing but match 1's fields and the multiple marked; the
@@ -251,13 +239,7 @@ TEST(FootballSlips, ParlayLandsOnlyOnItsOwnCountsCells) {
 }
 
 TEST(FootballSlips, FieldAndConversionErrors) {
-  const struct {
-    const char* name;
-    const MatchSlipLayout& layout;
-    std::int16_t a3, a4;
-    std::string a5, a12;
-    ErrorKind error;
-  } cases[] = {
+  const ErrorCase cases[] = {
       {"a field short", xuan_hao_tzd_zc_spf3_2, 1, 3, "1|1|3|1|1|3|1|1", "02",
        ErrorKind::invalid_call},
       {"no match list", xuan_hao_tzd_zc_spf1_2, 1, 1, "", "01", ErrorKind::invalid_call},
@@ -278,9 +260,7 @@ TEST(FootballSlips, FieldAndConversionErrors) {
       {"a fourth match number above 999", xuan_hao_tzd_zc_bqc3_2, 1, 4,
        repeated("1|1|33", 3) + "|1|1000|33", "03", ErrorKind::overflow},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(match_error(c.layout, c.a3, c.a4, c.a5, c.a12), c.error) << c.name;
-  }
+  expect_errors(cases);
 }
 
 TEST(FootballSlips, BuilderSendsItsPacketOrNothing) {

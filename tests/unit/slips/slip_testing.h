@@ -163,6 +163,44 @@ inline std::optional<ErrorKind> match_error(const slips::match::MatchSlipLayout&
   return error_of([&] { match_packet(layout, a3, a4, a5, std::move(a12)); });
 }
 
+// Each example's packet, built by its builder from the host's fields.
+inline void expect_examples_byte_for_byte(std::span<const MatchSlipExample> slips) {
+  for (const MatchSlipExample& slip : slips) {
+    EXPECT_EQ(match_packet(slip.builder, slip.a3, slip.a4, slip.a5, slip.a12), slip.packet)
+        << slip.name;
+  }
+}
+
+// A match slip's fields and the packet worked out for them.
+struct PacketCase {
+  const char* name;
+  const slips::match::MatchSlipLayout& layout;
+  std::int16_t a3, a4;
+  std::string a5, a12;
+  platform::Bytes packet;
+};
+
+inline void expect_packets(std::span<const PacketCase> cases) {
+  for (const PacketCase& c : cases) {
+    EXPECT_EQ(match_packet(c.layout, c.a3, c.a4, c.a5, c.a12), c.packet) << c.name;
+  }
+}
+
+// A match slip's fields and the error that stops its builder before anything is sent.
+struct ErrorCase {
+  const char* name;
+  const slips::match::MatchSlipLayout& layout;
+  std::int16_t a3, a4;
+  std::string a5, a12;
+  ErrorKind error;
+};
+
+inline void expect_errors(std::span<const ErrorCase> cases) {
+  for (const ErrorCase& c : cases) {
+    EXPECT_EQ(match_error(c.layout, c.a3, c.a4, c.a5, c.a12), c.error) << c.name;
+  }
+}
+
 // Where a parlay code lands for a match count: a slot with the packet's checksum as its second
 // byte, column 0 for no mark at all, or nothing for a code the builder refuses.
 struct Landing {
