@@ -1,5 +1,6 @@
-// Any bytes from the slip reader, in any pieces at any times: the reply handling never fails, never
-// completes a slip it did not see accepted, and presses at most the poll's one Enter.
+// Any bytes from the slip reader, in any pieces at any times, after a packet went out: the reply
+// handling never fails, never completes a slip it did not see accepted, and presses at most the
+// poll's one Enter.
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rig.open_ports();
   tkw::link::TerminalLink& form = rig.control.form1();
   tkw::testing::FakeWire& wire = rig.serial.wire(tkw::testing::reader_port);
+  tkw::link::begin_slip_request(form);
+  tkw::link::begin_sending(form);
+  tkw::link::send_slip(form.slip_reader(), tkw::platform::Bytes{0xAA, 0xBB, 0xCC, 0x00, 0x00});
 
   // Each input byte pair: a length of bytes to arrive and the pause before the next piece.
   std::size_t i = 0;

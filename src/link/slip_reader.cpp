@@ -39,6 +39,7 @@ void send_slip(const SlipReader& reader, std::span<const std::uint8_t> packet) {
   reader.reply_.reply_received = false;
   reader.port_.set_in_buffer_count(0);
   reader.port_.output(packet);
+  reader.reply_.packet_out = true;
   reader.port_.set_r_threshold(static_cast<int>(reply_length));
 }
 

@@ -39,6 +39,9 @@ struct ReplyState {
   bool slip_done = false;
   std::int32_t reply_poll_count = 0;
   std::int32_t elapsed_seconds = 0;
+  // A packet of the running request's current sending is on the line. Replies count only then:
+  // the reader's late or repeated replies to an earlier packet can complete no other request.
+  bool packet_out = false;
 };
 
 // The component's application title, which stands in the caption of the builders' messages.
@@ -64,8 +67,9 @@ class SlipReader {
 };
 
 // Clears reply_received and the reader's waiting input, writes the whole packet in one write and
-// sets the receive threshold to 3, so that the first reply taken after the write is this packet's.
-// Returns without waiting; a port error leaves reply_received already cleared.
+// sets the receive threshold to 3, so that the first reply taken after the write is this packet's;
+// from the write on, the reader's replies count. Returns without waiting; a port error leaves
+// reply_received already cleared and no packet out.
 void send_slip(const SlipReader& reader, std::span<const std::uint8_t> packet);
 
 }  // namespace tkw::link

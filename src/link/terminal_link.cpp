@@ -91,7 +91,9 @@ std::int16_t init_com_m1cd(TerminalLink& terminal, std::int16_t com_port1, std::
 
 void on_slip_reader_receive(TerminalLink& terminal) {
   ReplyState& s = terminal.reply_;
-  if (s.reply_received) return;
+  // Bytes that no packet of a running request asked for stay waiting until the next sending
+  // empties the input.
+  if (s.reply_received || !s.packet_out) return;
   const std::optional<std::uint8_t> status = take_slip_reply(terminal.MSComm2);
   if (status == reply_accepted) {
     s.reply_poll_count = 0;
@@ -147,7 +149,9 @@ void begin_slip_request(TerminalLink& terminal) {
 void begin_sending(TerminalLink& terminal) {
   terminal.Timer3.set_enabled(true);
   terminal.reply_.reply_received = false;
+  terminal.reply_.packet_out = false;
   stop_poll(terminal, terminal.reply_);
+  if (terminal.MSComm2.port_open()) terminal.MSComm2.set_in_buffer_count(0);
 }
 
 bool slip_timed_out(const TerminalLink& terminal, std::int16_t a11) {
@@ -156,6 +160,7 @@ bool slip_timed_out(const TerminalLink& terminal, std::int16_t a11) {
 
 void end_slip_request(TerminalLink& terminal) {
   terminal.Timer3.set_enabled(false);
+  terminal.reply_.packet_out = false;
   stop_poll(terminal, terminal.reply_);
 }
 

@@ -80,12 +80,15 @@ void on_seconds_tick(TerminalLink& terminal);
 // A new request: the seconds counter starts again from 0.
 void begin_slip_request(TerminalLink& terminal);
 // A new sending of the slip: the seconds tick runs (keeping its phase when it already ran),
-// reply_received is cleared and a completion poll still running is stopped, so that it cannot take
-// this sending's replies or press its Enter in the middle of another bet.
+// reply_received is cleared, a completion poll still running is stopped, so that it cannot take
+// this sending's replies or press its Enter in the middle of another bet, and the reader's
+// waiting input is emptied. Until the sending's packet is out, no reply counts: a sending that
+// sends nothing ends at the time-out, with no key pressed.
 void begin_sending(TerminalLink& terminal);
 // True once more seconds than the time-out `a11` have been counted.
 bool slip_timed_out(const TerminalLink& terminal, std::int16_t a11);
-// The request is over, whatever its outcome: the seconds tick and the poll stop.
+// The request is over, whatever its outcome: the seconds tick and the poll stop, and replies no
+// longer count, so that nothing is taken or pressed between calls.
 void end_slip_request(TerminalLink& terminal);
 
 }  // namespace tkw::link

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/error.h"
 #include "slips/number_slips.h"
 #include "slips/pool_slips.h"
@@ -187,6 +189,112 @@ TEST_F(SlipCycle, SendingNothingAfterASuccessIsNoSuccess) {
   EXPECT_EQ(rig.now_ms() - start, 4100);
   EXPECT_EQ(rig.reader.packets().size(), 1u);
   EXPECT_EQ(rig.keypad.keys(), std::vector<std::string>{"Enter"});
+}
+
+// What the reader and the host did before a request, and what the request then did: its result,
+// the keys and packets of the whole run, and the request's own time.
+struct AcrossRequests {
+  const char* name;
+  std::function<void(SlipRig&)> before;
+  std::string_view method;
+  SlipRequest request;
+  std::int16_t result;
+  std::vector<std::string> keys;
+  std::size_t packets;
+  std::int64_t request_ms;
+};
+
+// A first Pick 3 request whose packet gets `replies`, with a time-out of 0 seconds unless it
+// completes.
+void first_request(SlipRig& rig, std::vector<FakeSlipReader::Reply> replies,
+                   std::int16_t expected) {
+  rig.reader.answer(0, std::move(replies));
+  EXPECT_EQ(rig.call_slip("tkw_hao_p3_2dai", {.a11 = "0"}), expected);
+}
+
+// The host's own message loop between calls, in 10 ms steps.
+void host_idles(SlipRig& rig, int ms) {
+  for (int t = 0; t < ms; t += 10) {
+    rig.clock.advance(std::chrono::milliseconds(10));
+    rig.control.do_events();
+  }
+}
+
+TEST(SlipFaults, RepliesCountOnlyForTheRequestThatWaitsForThem) {
+  const SlipRequest sends_nothing{.a1 = "3", .a11 = "0"};
+  const AcrossRequests cases[] = {
+      // The late replies wait on the line when the next request starts at 1100.
+      {"late accepted and done, waiting",
+       [](SlipRig& rig) {
+         first_request(rig, {{1050, accepted() + completed()}}, 0);
+       },
+       "tkw_hao_dlt_2dai",
+       sends_nothing,
+       0,
+       {},
+       1,
+       1100},
+      // They arrive at 1500, while the next request waits.
+      {"late accepted and done, arriving",
+       [](SlipRig& rig) {
+         first_request(rig, {{1500, accepted() + completed()}}, 0);
+       },
+       "tkw_hao_dlt_2dai",
+       sends_nothing,
+       0,
+       {},
+       1,
+       1100},
+      {"late accepted and done, taken in by the host's loop",
+       [](SlipRig& rig) {
+         first_request(rig, {{1500, accepted() + completed()}}, 0);
+         host_idles(rig, 1000);
+       },
+       "tkw_hao_2dai",
+       {.a1 = "19", .a4 = "1", .a11 = "0"},
+       0,
+       {},
+       1,
+       1100},
+      // Completed at 450 and noticed at 600; Enter and its waits end the request at 730, and
+      // the reader says it all again at 800 and 900.
+      {"replies repeated after a success",
+       [](SlipRig& rig) {
+         first_request(
+             rig, {{50, accepted()}, {450, completed()}, {800, accepted()}, {900, completed()}}, 1);
+         host_idles(rig, 500);
+       },
+       "tkw_hao_dlt_2dai",
+       sends_nothing,
+       0,
+       {"Enter"},
+       1,
+       1100},
+      // Six more accepted replies would make a running poll give up and press Enter.
+      {"a late accepted reply between calls starts no poll",
+       [](SlipRig& rig) {
+         first_request(rig, {{1500, accepted()}, {1700, times(6, accepted())}}, 0);
+         host_idles(rig, 3000);
+         EXPECT_FALSE(rig.control.form1().Timer2.enabled());
+         rig.reader.answer(1, {{50, accepted()}, {450, completed()}});
+       },
+       "tkw_hao_p3_2dai",
+       {},
+       1,
+       {"Enter"},
+       2,
+       730},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SlipRig rig;
+    c.before(rig);
+    const std::int64_t start = rig.now_ms();
+    EXPECT_EQ(rig.call_slip(c.method, c.request), c.result);
+    EXPECT_EQ(rig.now_ms() - start, c.request_ms);
+    EXPECT_EQ(rig.keypad.keys(), c.keys);
+    EXPECT_EQ(rig.reader.packets().size(), c.packets);
+  }
 }
 
 TEST_F(SlipCycle, PollOfATimedOutRequestEndsWithIt) {
