@@ -6,6 +6,7 @@
 #include "platform/error.h"
 #include "slips/basketball/basketball.h"
 #include "slips/football/football.h"
+#include "slips/mixed/mixed.h"
 #include "slips/number_slips.h"
 #include "slips/pool_slips.h"
 
@@ -41,13 +42,13 @@ constexpr MatchRoute match_routes[] = {
     {13, 1, 3, "xuan_hao_tzd_zc_zjq3_2", &football::xuan_hao_tzd_zc_zjq3_2},
     {13, 4, 6, "xuan_hao_tzd_zc_zjq6_2", &football::xuan_hao_tzd_zc_zjq6_2},
     {14, 1, 3, "xuan_hao_tzd_zc_bf3_2", &football::xuan_hao_tzd_zc_bf3_2},
-    {16, 1, 1, "xuan_hao_tzd_zc_hg3_2", not_built, 1},
-    {16, 2, 3, "xuan_hao_tzd_zc_hg3_2", not_built},
-    {16, 4, 6, "xuan_hao_tzd_zc_hg6_2", not_built},
-    {16, 7, 8, "xuan_hao_tzd_zc_hg8_2", not_built},
-    {19, 2, 3, "xuan_hao_tzd_zc_hg3_2", not_built},
-    {19, 4, 6, "xuan_hao_tzd_zc_hg6_2", not_built},
-    {19, 7, 8, "xuan_hao_tzd_zc_hg8_2", not_built},
+    {16, 1, 1, "xuan_hao_tzd_zc_hg3_2", &mixed::xuan_hao_tzd_zc_hg3_2, 1},
+    {16, 2, 3, "xuan_hao_tzd_zc_hg3_2", &mixed::xuan_hao_tzd_zc_hg3_2},
+    {16, 4, 6, "xuan_hao_tzd_zc_hg6_2", &mixed::xuan_hao_tzd_zc_hg6_2},
+    {16, 7, 8, "xuan_hao_tzd_zc_hg8_2", &mixed::xuan_hao_tzd_zc_hg8_2},
+    {19, 2, 3, "xuan_hao_tzd_zc_hg3_2", &mixed::xuan_hao_tzd_zc_hg3_2},
+    {19, 4, 6, "xuan_hao_tzd_zc_hg6_2", &mixed::xuan_hao_tzd_zc_hg6_2},
+    {19, 7, 8, "xuan_hao_tzd_zc_hg8_2", &mixed::xuan_hao_tzd_zc_hg8_2},
     {21, 1, 3, "xuan_hao_tzd_lc_sf3_2", &basketball::xuan_hao_tzd_lc_sf3_2},
     {21, 4, 6, "xuan_hao_tzd_lc_sf6_2", &basketball::xuan_hao_tzd_lc_sf6_2},
     {21, 7, 8, "xuan_hao_tzd_lc_sf8_2", &basketball::xuan_hao_tzd_lc_sf8_2},
@@ -58,9 +59,9 @@ constexpr MatchRoute match_routes[] = {
     {24, 1, 3, "xuan_hao_tzd_lc_dxf3_2", &basketball::xuan_hao_tzd_lc_dxf3_2},
     {24, 4, 6, "xuan_hao_tzd_lc_dxf6_2", &basketball::xuan_hao_tzd_lc_dxf6_2},
     {24, 7, 8, "xuan_hao_tzd_lc_dxf8_2", &basketball::xuan_hao_tzd_lc_dxf8_2},
-    {29, 2, 3, "xuan_hao_tzd_lc_hg3_2", not_built},
-    {29, 4, 6, "xuan_hao_tzd_lc_hg6_2", not_built},
-    {29, 7, 8, "xuan_hao_tzd_lc_hg8_2", not_built},
+    {29, 2, 3, "xuan_hao_tzd_lc_hg3_2", &mixed::xuan_hao_tzd_lc_hg3_2},
+    {29, 4, 6, "xuan_hao_tzd_lc_hg6_2", &mixed::xuan_hao_tzd_lc_hg6_2},
+    {29, 7, 8, "xuan_hao_tzd_lc_hg8_2", &mixed::xuan_hao_tzd_lc_hg8_2},
 };
 
 // One round of waiting; true once the time-out has passed.

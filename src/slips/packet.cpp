@@ -78,7 +78,7 @@ Slot identity_pair(const SlipLayout& layout, const MarkGrid& grid) {
   return column_slot(grid, 1, layout.form);
 }
 
-Bytes slip_body(const SlipLayout& layout, const MarkGrid& grid) {
+Bytes slip_body(const SlipLayout& layout, const MarkGrid& grid, Slot mode) {
   Bytes body;
   body.reserve(static_cast<std::size_t>(body_length(layout)));
   const auto put = [&body](const Slot& slot) { body.insert(body.end(), slot.begin(), slot.end()); };
@@ -94,6 +94,9 @@ Bytes slip_body(const SlipLayout& layout, const MarkGrid& grid) {
           break;
         case SlotRun::Kind::constant:
           put(run.bytes);
+          break;
+        case SlotRun::Kind::play_mode:
+          put(mode);
           break;
       }
     }

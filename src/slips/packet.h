@@ -53,10 +53,11 @@ inline constexpr Slot blank_slot{0x00, 0x00};
 // the layout's form.
 Slot column_slot(const MarkGrid& grid, int column, SlotForm form);
 
-// A run of slip columns after the identity pair: grid columns packed in order, blank slots, or a
-// pair the layout writes as it stands.
+// A run of slip columns after the identity pair: grid columns packed in order, blank slots, a
+// pair the layout writes as it stands, or the play-mode slot of a mixed-parlay slip, which tells
+// the reader how the bet names its plays and so follows the bet.
 struct SlotRun {
-  enum class Kind { packed, blank, constant };
+  enum class Kind { packed, blank, constant, play_mode };
   Kind kind;
   int first_column;  // packed: the grid column of the run's first slip column
   int count;         // slip columns in the run
@@ -71,6 +72,9 @@ constexpr SlotRun blanks(int count) {
 }
 constexpr SlotRun constant(std::uint8_t first, std::uint8_t second) {
   return {SlotRun::Kind::constant, 0, 1, {first, second}};
+}
+constexpr SlotRun play_mode() {
+  return {SlotRun::Kind::play_mode, 0, 1, {}};
 }
 
 // The rows marked in grid column 1 on every slip of a layout, which then packs to the identity
@@ -98,8 +102,8 @@ constexpr int body_length(const SlipLayout& layout) {
 // A grid of the layout's size with its identity marks, if it has any.
 MarkGrid fresh_grid(const SlipLayout& layout);
 Slot identity_pair(const SlipLayout& layout, const MarkGrid& grid);
-// The identity pair, then every run of the layout, left to right.
-Bytes slip_body(const SlipLayout& layout, const MarkGrid& grid);
+// The identity pair, then every run of the layout, left to right; `mode` fills a play-mode run.
+Bytes slip_body(const SlipLayout& layout, const MarkGrid& grid, Slot mode = blank_slot);
 
 std::uint8_t slip_checksum(std::span<const std::uint8_t> body);
 // 0xAA 0xBB 0xCC, LEN, the body, the checksum: LEN + 5 bytes. A body is at most 255 bytes.

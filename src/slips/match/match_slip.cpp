@@ -1,5 +1,6 @@
 #include "slips/match/match_slip.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,7 +13,9 @@ namespace tkw::slips::match {
 
 namespace {
 
-constexpr int fields_per_match = 3;
+constexpr Slot own_plays_mode{0x00, 0x11};
+constexpr Slot one_play_mode{0x20, 0x00};
+constexpr Slot single_match_mode{0x08, 0x00};
 
 // A number shown by marking fixed values, largest first, each at most once.
 struct Denomination {
@@ -77,8 +80,54 @@ std::optional<Cell> parlay_cell(const MatchSlipLayout& layout, const MatchSlip& 
                                            std::to_string(slip.a4) + " matches on this slip");
 }
 
+bool names_own_plays(const MatchSlipLayout& layout, const MatchSlip& slip) {
+  return layout.plays == Plays::own ||
+         (layout.plays == Plays::by_game && slip.a0 == own_plays_game);
+}
+
+// A play has a range on the slip when some option belongs to it; a match of another play marks no
+// option, so its selection is not read.
+bool has_range(const MatchSlipLayout& layout, std::string_view play) {
+  return std::ranges::any_of(layout.options,
+                             [&](const SlipOption& option) { return option.play == play; });
+}
+
+// The fields of one match as the slip reads them: each only when it is first needed, so that a
+// list may end after a field that nothing reads.
+class MatchFields {
+ public:
+  MatchFields(const MatchSlipLayout& layout, const MatchSlip& slip)
+      : fields_(link::split_parts(slip.a5, "|")),
+        matches_(slip.a4),
+        own_plays_(names_own_plays(layout, slip)),
+        slip_play_(layout.plays == Plays::by_game ? std::to_string(slip.a0) : std::string()) {}
+
+  std::string_view play(int m) const { return own_plays_ ? field(m, 0) : slip_play_; }
+  const std::string& weekday(int m) const { return field(m, day_offset()); }
+  const std::string& match_no(int m) const { return field(m, day_offset() + 1); }
+  const std::string& selection(int m) const { return field(m, day_offset() + 2); }
+
+ private:
+  std::size_t day_offset() const { return own_plays_ ? 1 : 0; }
+  const std::string& field(int m, std::size_t offset) const {
+    const std::size_t at = static_cast<std::size_t>(m) * (day_offset() + 3) + offset;
+    if (at >= fields_.size()) {
+      throw Error(ErrorKind::invalid_call, "the match list has " + std::to_string(fields_.size()) +
+                                               " fields for " + std::to_string(matches_) +
+                                               " matches");
+    }
+    return fields_[at];
+  }
+
+  std::vector<std::string> fields_;
+  std::int16_t matches_;
+  bool own_plays_;
+  std::string slip_play_;
+};
+
 void mark_match(MarkGrid& grid, const MatchSlipLayout& layout, int m, const std::string& weekday,
-                std::int16_t match_no, std::string_view selection) {
+                std::int16_t match_no, std::string_view play,
+                std::optional<std::string_view> selection) {
   const int column = (m / bands_per_group) * group_columns(layout);
   const int r0 = (m % bands_per_group) * band_rows + 1;
   for (std::size_t d = 0; d < std::size(weekdays); ++d) {
@@ -89,14 +138,23 @@ void mark_match(MarkGrid& grid, const MatchSlipLayout& layout, int m, const std:
   mark_denominations(match_no, match_no_marks, [&](const Denomination& mark) {
     grid.mark({column + mark.column, r0 + mark.row});
   });
+  if (!selection) return;
   for (const SlipOption& option : layout.options) {
-    if (selection.find(option.code) != std::string_view::npos) {
+    if (option.play == play && selection->find(option.code) != std::string_view::npos) {
       grid.mark({column + number_columns + option.column, r0 + option.row});
     }
   }
 }
 
 }  // namespace
+
+Slot play_mode_slot(const MatchSlipLayout& layout, const MatchSlip& slip) {
+  const bool own = names_own_plays(layout, slip);
+  if (!layout.shows_single_match) return own ? own_plays_mode : one_play_mode;
+  if (slip.a2 == 1) return single_match_mode;
+  if (own) return own_plays_mode;
+  return slip.a2 > 1 ? one_play_mode : blank_slot;
+}
 
 Bytes match_slip_packet(const MatchSlipLayout& layout, const MatchSlip& slip) {
   const SlipLayout wire = slip_layout(layout);
@@ -109,24 +167,21 @@ Bytes match_slip_packet(const MatchSlipLayout& layout, const MatchSlip& slip) {
   });
   if (const std::optional<Cell> cell = parlay_cell(layout, slip)) grid.mark(*cell);
 
-  const std::vector<std::string> fields = link::split_parts(slip.a5, "|");
+  const MatchFields fields(layout, slip);
   for (int m = 0; m < slip.a4; ++m) {
-    const std::size_t first = static_cast<std::size_t>(m) * fields_per_match;
-    if (fields.size() < first + fields_per_match) {
-      throw Error(ErrorKind::invalid_call, "the match list has " + std::to_string(fields.size()) +
-                                               " fields for " + std::to_string(slip.a4) +
-                                               " matches");
-    }
-    const std::int16_t match_no = control::to_i16(fields[first + 1]);
+    const std::int16_t match_no = control::to_i16(fields.match_no(m));
     check_at_most(match_no, max_match_no, "match number");
+    const std::string_view play = fields.play(m);
+    std::optional<std::string_view> selection;
+    if (has_range(layout, play)) selection = fields.selection(m);
     if (m < layout.banded_matches) {
-      mark_match(grid, layout, m, fields[first], match_no, fields[first + 2]);
+      mark_match(grid, layout, m, fields.weekday(m), match_no, play, selection);
     }
   }
 
   for (const Cell& cell : layout.emptied)
     grid.empty(cell);
-  return slip_packet(slip_body(wire, grid));
+  return slip_packet(slip_body(wire, grid, play_mode_slot(layout, slip)));
 }
 
 void MatchSlipLayout::operator()(const link::SlipReader& reader, const MatchSlip& slip) const {

@@ -1,7 +1,9 @@
 // The match slips: one engine that lays a match bet out on any match slip, given the slip's layout
 // row. A slip is column groups of three match bands (two weekday columns, three match-number
 // columns, the play's option columns), then the four columns of the parlay group (the parlay mark
-// in rows 1 to 8, the multiple in rows 9 to 12); every column packs in the doubled form.
+// in rows 1 to 8, the multiple in rows 9 to 12); every column packs in the doubled form. A
+// mixed-parlay slip carries the option columns of several plays, and each match marks only those
+// of its own play.
 #pragma once
 
 #include <cstdint>
@@ -24,13 +26,26 @@ inline constexpr int max_multiple = 99;
 inline constexpr int max_match_no = 999;
 
 // One entry of a slip's option table: a selection code and its cell in a match's band, by option
-// column of the group (from 1) and row within the band (0 to 3). A match marks every entry whose
-// code occurs anywhere in its selection.
+// column of the group (from 1) and row within the band (0 to 3), and on a mixed-parlay slip the
+// play whose range it lies in. A match marks every entry of its play whose code occurs anywhere in
+// its selection.
 struct SlipOption {
   std::string_view code;
   int column;
   int row;
+  std::string_view play = {};
 };
+
+// How the matches of a bet name their plays.
+enum class Plays {
+  one,      // a single-play slip: weekday, match number and selection a match
+  by_game,  // the terminal game code is every match's play, three fields a match, except on the
+            // game whose matches name their own plays
+  own,      // each match names its own play ahead of its three fields
+};
+
+// The football mixed parlay whose matches name their own plays (game code 19).
+inline constexpr std::int16_t own_plays_game = 59;
 
 // Where a bet of `matches` matches puts its parlay mark, in column `column` (0 to 3) of the parlay
 // group: either always at `row`, or, for the parlay codes first_code to last_code (those of that
@@ -77,6 +92,9 @@ struct MatchSlipLayout {
   std::span<const ParlayPlace> parlay;  // a match count without a place makes no parlay mark
   std::span<const Cell> emptied;        // cells that go out empty whatever was marked
   std::span<const SlotRun> runs;        // the wire order after the identity pair
+  Plays plays = Plays::one;
+  // Whether the play-mode slot also tells a single match (slip mode 1) from a parlay.
+  bool shows_single_match = false;
 
   // Builds the slip and sends it. After any error it returns quietly with nothing sent; a sending
   // that sends nothing ends at the dispatcher's time-out.
@@ -106,10 +124,16 @@ constexpr bool packs_whole_grid(const SlipLayout& layout) {
   return next == layout.columns + 1;
 }
 
+// The play-mode slot of a mixed-parlay slip: 00 11 when every match names its own play, else 20
+// 00; on a slip that shows a single match, 08 00 for slip mode 1, and 00 00 for a slip mode below
+// 1 when one play covers the slip.
+Slot play_mode_slot(const MatchSlipLayout& layout, const MatchSlip& slip);
+
 // The packet of one sending. Throws, having built nothing, for: fewer fields in the match list
-// than the matches read need, a match number that does not convert or lies above 999, a multiple
-// above 99, and a parlay code that does not convert or whose mark would land outside the cells of
-// the bet's own match count (a code whose row is 0 makes no mark).
+// than the matches read need (a match's selection is read only when its play has options on the
+// slip), a match number that does not convert or lies above 999, a multiple above 99, and a
+// parlay code that does not convert or whose mark would land outside the cells of the bet's own
+// match count (a code whose row is 0 makes no mark).
 Bytes match_slip_packet(const MatchSlipLayout& layout, const MatchSlip& slip);
 
 }  // namespace tkw::slips::match
