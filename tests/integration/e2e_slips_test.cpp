@@ -5,6 +5,7 @@
 #include "support/script_host.h"
 #include "unit/slips/basketball_packets.h"
 #include "unit/slips/football_packets.h"
+#include "unit/slips/mixed_packets.h"
 #include "unit/slips/slip_testing.h"
 
 namespace tkw::testing {
@@ -122,6 +123,23 @@ TEST(SlipEndToEnd, UnansweredOrUnsentSlipsFail) {
     EXPECT_EQ(host.packets().size(), c.packets) << c.name;
     EXPECT_EQ(host.finish(), 0);
   }
+}
+
+TEST(SlipEndToEnd, EveryMixedParlaySlipIsSentAndConfirmed) {
+  ScriptHostRun host(TKW_SCRIPT_HOST);
+  ASSERT_EQ(host.call("tkw_init", {"1", "2"})["result"], 4);
+  std::vector<Bytes> packets;
+  for (const MixedSlip& slip : mixed_slips()) {
+    SlipRequest request = mixed_request(slip);
+    request.a11 = "5";
+    KeyedCall outcome = host.keyed_call("tkw_hao_2dai", request.args());
+    EXPECT_EQ(outcome.answer["result"], 1) << slip.name;
+    EXPECT_EQ(outcome.keys, std::vector<std::string>{"Enter"}) << slip.name;
+    packets.push_back(slip.packet);
+    EXPECT_EQ(host.packets(), packets) << slip.name;
+  }
+  EXPECT_EQ(host.finish(), 0);
+  EXPECT_EQ(host.errors(), "");
 }
 
 }  // namespace
