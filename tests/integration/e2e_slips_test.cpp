@@ -129,8 +129,8 @@ TEST(SlipEndToEnd, EveryMixedParlaySlipIsSentAndConfirmed) {
   ScriptHostRun host(TKW_SCRIPT_HOST);
   ASSERT_EQ(host.call("tkw_init", {"1", "2"})["result"], 4);
   std::vector<Bytes> packets;
-  for (const MixedSlip& slip : mixed_slips()) {
-    SlipRequest request = mixed_request(slip);
+  for (const MatchSlipExample& slip : mixed_slips()) {
+    SlipRequest request = match_request(slip);
     request.a11 = "5";
     KeyedCall outcome = host.keyed_call("tkw_hao_2dai", request.args());
     EXPECT_EQ(outcome.answer["result"], 1) << slip.name;

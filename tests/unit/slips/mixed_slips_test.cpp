@@ -62,16 +62,21 @@ Bytes expected(const MatchSlipLayout& layout, Slot mode, std::vector<SlotAt> slo
   return {};
 }
 
+// What the dispatcher hands a mixed builder besides the bet: the terminal game code (56 for 16, 59
+// for 19, none for 29) and the slip mode, 1 for one match of game 16.
+MatchSlip builder_args(const MatchSlipExample& slip) {
+  const std::int16_t a0 = slip.a1 == "16" ? 56 : slip.a1 == "19" ? 59 : 0;
+  return {.a0 = a0,
+          .a2 = static_cast<std::int16_t>(slip.a1 == "16" && slip.a4 == 1 ? 1 : 2),
+          .a3 = slip.a3,
+          .a4 = slip.a4,
+          .a5 = slip.a5,
+          .a12 = slip.a12};
+}
+
 TEST(MixedSlips, EveryBuildersPacketByteForByte) {
-  for (const MixedSlip& slip : mixed_slips()) {
-    EXPECT_EQ(packet_of(slip.builder, {.a0 = slip.a0,
-                                       .a2 = slip.slip_mode,
-                                       .a3 = slip.a3,
-                                       .a4 = slip.a4,
-                                       .a5 = slip.a5,
-                                       .a12 = slip.a12}),
-              slip.packet)
-        << slip.name;
+  for (const MatchSlipExample& slip : mixed_slips()) {
+    EXPECT_EQ(packet_of(slip.builder, builder_args(slip)), slip.packet) << slip.name;
   }
 }
 
@@ -345,112 +350,130 @@ TEST(MixedSlips, FieldAndConversionErrors) {
 }
 
 // Every parlay code for the match counts of each slip, with matches that mark nothing but the
-// parlay: the packet is the header and the parlay slot. Column 0 expects no mark; no expected
-// slot, an error.
+// parlay: the football slips read one play for the whole slip (20 00), the basketball slips a play
+// per match that has no cells.
 TEST(MixedSlips, ParlayLandsOnlyOnItsOwnCountsCells) {
-  struct Landing {
-    std::string a12;
-    std::optional<SlotAt> slot;  // with the checksum as its second byte
-  };
-  const auto mark = [](int column, std::uint8_t bits, std::uint8_t checksum) {
-    return std::optional<SlotAt>(SlotAt{column, bits, checksum});
-  };
-  const auto none = [](std::uint8_t checksum) {
-    return std::optional<SlotAt>(SlotAt{0, 0, checksum});
-  };
-  const std::optional<SlotAt> error;
-  const struct {
-    const MatchSlipLayout& layout;
-    std::int16_t a0;
-    std::int16_t a4;
-    std::vector<Landing> landings;
-  } cases[] = {
-      {xuan_hao_tzd_zc_hg3_2, 56, 1, {{"01", none(0x7C)}, {"x", none(0x7C)}}},
+  const std::vector<SlotAt> zc3{{2, 0x08, 0}, {3, 0x20, 0}};
+  const std::vector<SlotAt> zc6{{2, 0x09, 0}, {3, 0x20, 0}};
+  const std::vector<SlotAt> zc8{{2, 0x0A, 0}, {3, 0x20, 0}};
+  const std::vector<SlotAt> lc3{{2, 0x04, 0}, {3, 0x00, 0x11}};
+  const std::vector<SlotAt> lc6{{2, 0x05, 0}, {3, 0x00, 0x11}};
+  const std::vector<SlotAt> lc8{{2, 0x06, 0}, {3, 0x00, 0x11}};
+  const std::string own_play = "99|0|0|x";
+  const ParlayLandings cases[] = {
       {xuan_hao_tzd_zc_hg3_2,
-       56,
+       0x3C,
+       {0x55, 0xFF},
+       1,
+       {{"01", none(0x7C)}, {"x", none(0x7C)}},
+       "0|0|",
+       zc3},
+      {xuan_hao_tzd_zc_hg3_2,
+       0x3C,
+       {0x55, 0xFF},
        2,
-       {{"00", mark(27, 0x01, 0x7D)}, {"11", mark(27, 0x01, 0x7D)}, {"x", mark(27, 0x01, 0x7D)}}},
+       {{"00", mark(27, 0x01, 0x7D)}, {"11", mark(27, 0x01, 0x7D)}, {"x", mark(27, 0x01, 0x7D)}},
+       "0|0|",
+       zc3},
       {xuan_hao_tzd_zc_hg3_2,
-       56,
+       0x3C,
+       {0x55, 0xFF},
        3,
        {{"00", none(0x7C)},
-        {"01", error},
+        {"01", refused},
         {"02", mark(27, 0x02, 0x7E)},
         {"03", mark(27, 0x04, 0x80)},
         {"04", mark(27, 0x08, 0x84)},
-        {"05", error},
-        {"08", error},
-        {"09", error},
-        {"11", error},
-        {"13", error},
-        {"-1", error},
-        {"x", error}}},
+        {"05", refused},
+        {"08", refused},
+        {"09", refused},
+        {"11", refused},
+        {"13", refused},
+        {"-1", refused},
+        {"x", refused}},
+       "0|0|",
+       zc3},
       {xuan_hao_tzd_zc_hg6_2,
-       56,
+       0x3C,
+       {0x55, 0xFF},
        4,
-       {{"00", error},
+       {{"00", refused},
         {"01", none(0x7D)},
         {"02", mark(27, 0x01, 0x7E)},
         {"06", mark(27, 0x10, 0x8D)},
-        {"07", error},
-        {"10", error},
-        {"x", error}}},
+        {"07", refused},
+        {"10", refused},
+        {"x", refused}},
+       "0|0|",
+       zc6},
       {xuan_hao_tzd_zc_hg6_2,
-       56,
+       0x3C,
+       {0x55, 0xFF},
        5,
-       {{"02", mark(28, 0x01, 0x7E)}, {"08", mark(28, 0x40, 0xBD)}, {"09", error}}},
+       {{"02", mark(28, 0x01, 0x7E)}, {"08", mark(28, 0x40, 0xBD)}, {"09", refused}},
+       "0|0|",
+       zc6},
       {xuan_hao_tzd_zc_hg6_2,
-       56,
+       0x3C,
+       {0x55, 0xFF},
        6,
-       {{"00", error},
+       {{"00", refused},
         {"09", mark(29, 0x80, 0xFD)},
         {"10", mark(30, 0x01, 0x7E)},
         {"11", mark(30, 0x02, 0x7F)},
-        {"12", error}}},
+        {"12", refused}},
+       "0|0|",
+       zc6},
       {xuan_hao_tzd_zc_hg8_2,
-       56,
+       0x46,
+       {0xD5, 0x11},
        7,
        {{"01", none(0x10)},
         {"02", mark(32, 0x01, 0x11)},
         {"07", mark(32, 0x20, 0x30)},
-        {"08", error}}},
-      {xuan_hao_tzd_zc_hg8_2, 56, 8, {{"00", error}, {"08", mark(33, 0x40, 0x50)}, {"09", error}}},
-      {xuan_hao_tzd_lc_hg3_2, 0, 2, {{"x", mark(19, 0x01, 0x26)}}},
+        {"08", refused}},
+       "0|0|",
+       zc8},
+      {xuan_hao_tzd_zc_hg8_2,
+       0x46,
+       {0xD5, 0x11},
+       8,
+       {{"00", refused}, {"08", mark(33, 0x40, 0x50)}, {"09", refused}},
+       "0|0|",
+       zc8},
+      {xuan_hao_tzd_lc_hg3_2, 0x2C, {0x55, 0xBB}, 2, {{"x", mark(19, 0x01, 0x26)}}, own_play, lc3},
       {xuan_hao_tzd_lc_hg3_2,
-       0,
+       0x2C,
+       {0x55, 0xBB},
        3,
-       {{"00", none(0x25)}, {"01", error}, {"04", mark(19, 0x08, 0x2D)}, {"05", error}}},
-      {xuan_hao_tzd_lc_hg6_2, 0, 4, {{"06", mark(25, 0x10, 0x69)}, {"07", error}}},
-      {xuan_hao_tzd_lc_hg6_2, 0, 5, {{"08", mark(26, 0x40, 0x99)}}},
+       {{"00", none(0x25)}, {"01", refused}, {"04", mark(19, 0x08, 0x2D)}, {"05", refused}},
+       own_play,
+       lc3},
       {xuan_hao_tzd_lc_hg6_2,
-       0,
+       0x38,
+       {0x55, 0xEE},
+       4,
+       {{"06", mark(25, 0x10, 0x69)}, {"07", refused}},
+       own_play,
+       lc6},
+      {xuan_hao_tzd_lc_hg6_2, 0x38, {0x55, 0xEE}, 5, {{"08", mark(26, 0x40, 0x99)}}, own_play, lc6},
+      {xuan_hao_tzd_lc_hg6_2,
+       0x38,
+       {0x55, 0xEE},
        6,
-       {{"00", error}, {"09", mark(27, 0x80, 0xD9)}, {"11", mark(28, 0x02, 0x5B)}}},
+       {{"00", refused}, {"09", mark(27, 0x80, 0xD9)}, {"11", mark(28, 0x02, 0x5B)}},
+       own_play,
+       lc6},
       {xuan_hao_tzd_lc_hg8_2,
-       0,
+       0x4C,
+       {0x55, 0x11},
        7,
-       {{"01", none(0x7D)}, {"07", mark(35, 0x20, 0x9D)}, {"08", error}}},
-      {xuan_hao_tzd_lc_hg8_2, 0, 8, {{"08", mark(36, 0x40, 0xBD)}}},
+       {{"01", none(0x7D)}, {"07", mark(35, 0x20, 0x9D)}, {"08", refused}},
+       own_play,
+       lc8},
+      {xuan_hao_tzd_lc_hg8_2, 0x4C, {0x55, 0x11}, 8, {{"08", mark(36, 0x40, 0xBD)}}, own_play, lc8},
   };
-  for (const auto& c : cases) {
-    const std::string a5 = c.a0 == 56 ? repeated("0|0|", c.a4) : repeated("99|0|0|x", c.a4);
-    for (const Landing& landing : c.landings) {
-      const std::string name = std::to_string(c.a4) + " matches, code " + landing.a12;
-      const MatchSlip slip{.a0 = c.a0, .a3 = 0, .a4 = c.a4, .a5 = a5, .a12 = landing.a12};
-      if (!landing.slot) {
-        const ErrorKind kind =
-            landing.a12 == "x" ? ErrorKind::type_mismatch : ErrorKind::out_of_range;
-        EXPECT_EQ(error_building(c.layout, slip), kind) << name;
-        continue;
-      }
-      std::vector<SlotAt> slots;
-      if (landing.slot->column != 0)
-        slots.push_back({landing.slot->column, landing.slot->first, 0});
-      EXPECT_EQ(packet_of(c.layout, slip),
-                expected(c.layout, c.a0 == 56 ? one_play : own_plays, slots, landing.slot->second))
-          << name;
-    }
-  }
+  expect_parlay_landings(cases);
 }
 
 TEST(MixedSlips, BuilderSendsItsPacketOrNothing) {
@@ -458,13 +481,8 @@ TEST(MixedSlips, BuilderSendsItsPacketOrNothing) {
   rig.open_ports();
   link::ReplyState reply;
   const link::SlipReader reader(rig.control.form1().MSComm2, reply, rig.message_box);
-  const MixedSlip slip = mixed_slips()[8];
-  MatchSlip bet{.a0 = slip.a0,
-                .a2 = slip.slip_mode,
-                .a3 = slip.a3,
-                .a4 = slip.a4,
-                .a5 = slip.a5,
-                .a12 = slip.a12};
+  const MatchSlipExample slip = mixed_slips()[8];
+  MatchSlip bet = builder_args(slip);
   reply.reply_received = true;
   slip.builder(reader, bet);
   EXPECT_EQ(rig.reader.packets(), std::vector<Bytes>{slip.packet});
@@ -508,15 +526,7 @@ TEST(MixedSlipRoutes, EachCodeAndCountChoosesItsLayout) {
 }
 
 TEST(MixedSlipRequests, EverySlipIsSentAcceptedAndConfirmed) {
-  for (const MixedSlip& slip : mixed_slips()) {
-    SlipRig rig(prompt_reader());
-    SlipRequest request = mixed_request(slip);
-    request.a9 = "500";
-    EXPECT_EQ(rig.call_slip("tkw_hao_2dai", request), 1) << slip.name;
-    EXPECT_EQ(rig.reader.packets(), std::vector<Bytes>{slip.packet}) << slip.name;
-    EXPECT_EQ(rig.keypad.keys(), (std::vector<std::string>{"Enter", "1", "2", "Enter"}))
-        << slip.name;
-  }
+  expect_sent_accepted_and_confirmed(mixed_slips());
 }
 
 // The packet's length and its bytes 4 to 9 (identity pair, size code, play-mode slot) for every
@@ -558,21 +568,18 @@ TEST(MixedSlipRequests, PlayModeSlotForEachCodeAndMatchCount) {
 }
 
 TEST(MixedSlipRequests, RejectedSlipIsSentAgainTheSame) {
-  for (const MixedSlip& slip : {mixed_slips()[0], mixed_slips()[6], mixed_slips()[12]}) {
+  for (const MatchSlipExample& slip : {mixed_slips()[0], mixed_slips()[6], mixed_slips()[12]}) {
     SlipRig rig;
     rig.reader.answer(0, {{50, rejected()}});
     rig.reader.answer(1, {{50, accepted()}, {250, completed()}});
-    EXPECT_EQ(rig.call_slip("tkw_hao_2dai", mixed_request(slip)), 1) << slip.name;
+    EXPECT_EQ(rig.call_slip("tkw_hao_2dai", match_request(slip)), 1) << slip.name;
     EXPECT_EQ(rig.reader.packets(), (std::vector<Bytes>{slip.packet, slip.packet})) << slip.name;
     EXPECT_EQ(rig.keypad.keys(), std::vector<std::string>{"Enter"}) << slip.name;
   }
 }
 
 TEST(MixedSlipRequests, ASlipNotBuiltIsNotSentAndTimesOut) {
-  const struct {
-    const char* name;
-    SlipRequest request;
-  } cases[] = {
+  const RefusedRequest cases[] = {
       {"a play per match for one match", {.a1 = "19", .a4 = "1", .a2 = "01", .a5 = "51|1|1|3"}},
       {"basketball for one match", {.a1 = "29", .a4 = "1", .a2 = "01", .a5 = "64|1|1|1"}},
       {"one play for nine matches",
@@ -590,13 +597,7 @@ TEST(MixedSlipRequests, ASlipNotBuiltIsNotSentAndTimesOut) {
        {.a1 = "29", .a4 = "2", .a2 = "2x1", .a5 = "64|1|x|1|64|1|1|1"}},
       {"a selection missing", {.a1 = "19", .a4 = "2", .a2 = "2x1", .a5 = "51|1|1|3|56|2|2"}},
   };
-  for (const auto& c : cases) {
-    SlipRig rig(prompt_reader());
-    EXPECT_EQ(rig.call_slip("tkw_hao_2dai", c.request), 0) << c.name;
-    EXPECT_EQ(rig.now_ms(), 4100) << c.name;
-    EXPECT_TRUE(rig.reader.packets().empty()) << c.name;
-    EXPECT_TRUE(rig.keypad.strokes().empty()) << c.name;
-  }
+  expect_not_sent_and_timed_out(cases);
 }
 
 }  // namespace

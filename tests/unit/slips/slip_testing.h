@@ -216,18 +216,20 @@ inline std::optional<SlotAt> none(std::uint8_t checksum) {
 inline const std::optional<SlotAt> refused;
 
 // Parlay codes tried on a slip whose matches mark nothing but the parlay, so the packet is the
-// identity pair and the parlay slot.
+// identity pair, the slots every packet of the slip carries after it, and the parlay slot.
 struct ParlayLandings {
   const slips::match::MatchSlipLayout& layout;
   int len;
   slips::Slot identity;
   std::int16_t a4;
   std::vector<Landing> landings;
+  std::string match = "0|0|";  // the fields of each match
+  std::vector<SlotAt> fixed = {};
 };
 
 inline void expect_parlay_landings(std::span<const ParlayLandings> cases) {
   for (const ParlayLandings& c : cases) {
-    const std::string a5 = repeated("0|0|", c.a4);
+    const std::string a5 = repeated(c.match, c.a4);
     for (const Landing& landing : c.landings) {
       const std::string name = std::to_string(c.a4) + " matches, code " + landing.a12;
       if (!landing.slot) {
@@ -237,6 +239,7 @@ inline void expect_parlay_landings(std::span<const ParlayLandings> cases) {
         continue;
       }
       std::vector<SlotAt> slots{{1, c.identity[0], c.identity[1]}};
+      slots.insert(slots.end(), c.fixed.begin(), c.fixed.end());
       if (landing.slot->column != 0)
         slots.push_back({landing.slot->column, landing.slot->first, 0});
       EXPECT_EQ(match_packet(c.layout, 0, c.a4, a5, landing.a12),
