@@ -126,20 +126,7 @@ TEST(SlipEndToEnd, UnansweredOrUnsentSlipsFail) {
 }
 
 TEST(SlipEndToEnd, EveryMixedParlaySlipIsSentAndConfirmed) {
-  ScriptHostRun host(TKW_SCRIPT_HOST);
-  ASSERT_EQ(host.call("tkw_init", {"1", "2"})["result"], 4);
-  std::vector<Bytes> packets;
-  for (const MatchSlipExample& slip : mixed_slips()) {
-    SlipRequest request = match_request(slip);
-    request.a11 = "5";
-    KeyedCall outcome = host.keyed_call("tkw_hao_2dai", request.args());
-    EXPECT_EQ(outcome.answer["result"], 1) << slip.name;
-    EXPECT_EQ(outcome.keys, std::vector<std::string>{"Enter"}) << slip.name;
-    packets.push_back(slip.packet);
-    EXPECT_EQ(host.packets(), packets) << slip.name;
-  }
-  EXPECT_EQ(host.finish(), 0);
-  EXPECT_EQ(host.errors(), "");
+  expect_each_sent_and_confirmed(match_sendings(mixed_slips()));
 }
 
 }  // namespace
