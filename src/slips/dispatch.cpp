@@ -31,37 +31,35 @@ constexpr NumberRoute number_routes[] = {
 
 // The match slips come with their own families (football, basketball, mixed parlay); each row
 // names the layout row that its family provides.
-constexpr const match::MatchSlipLayout* not_built = nullptr;
-
 constexpr MatchRoute match_routes[] = {
-    {11, 1, 1, "xuan_hao_tzd_zc_spf1_2", &football::xuan_hao_tzd_zc_spf1_2},
-    {11, 2, 3, "xuan_hao_tzd_zc_spf3_2", &football::xuan_hao_tzd_zc_spf3_2},
-    {11, 4, 6, "xuan_hao_tzd_zc_spf6_2", &football::xuan_hao_tzd_zc_spf6_2},
-    {11, 7, 8, "xuan_hao_tzd_zc_spf8_2", &football::xuan_hao_tzd_zc_spf8_2},
-    {12, 1, 3, "xuan_hao_tzd_zc_bqc3_2", &football::xuan_hao_tzd_zc_bqc3_2},
-    {13, 1, 3, "xuan_hao_tzd_zc_zjq3_2", &football::xuan_hao_tzd_zc_zjq3_2},
-    {13, 4, 6, "xuan_hao_tzd_zc_zjq6_2", &football::xuan_hao_tzd_zc_zjq6_2},
-    {14, 1, 3, "xuan_hao_tzd_zc_bf3_2", &football::xuan_hao_tzd_zc_bf3_2},
-    {16, 1, 1, "xuan_hao_tzd_zc_hg3_2", &mixed::xuan_hao_tzd_zc_hg3_2, 1},
-    {16, 2, 3, "xuan_hao_tzd_zc_hg3_2", &mixed::xuan_hao_tzd_zc_hg3_2},
-    {16, 4, 6, "xuan_hao_tzd_zc_hg6_2", &mixed::xuan_hao_tzd_zc_hg6_2},
-    {16, 7, 8, "xuan_hao_tzd_zc_hg8_2", &mixed::xuan_hao_tzd_zc_hg8_2},
-    {19, 2, 3, "xuan_hao_tzd_zc_hg3_2", &mixed::xuan_hao_tzd_zc_hg3_2},
-    {19, 4, 6, "xuan_hao_tzd_zc_hg6_2", &mixed::xuan_hao_tzd_zc_hg6_2},
-    {19, 7, 8, "xuan_hao_tzd_zc_hg8_2", &mixed::xuan_hao_tzd_zc_hg8_2},
-    {21, 1, 3, "xuan_hao_tzd_lc_sf3_2", &basketball::xuan_hao_tzd_lc_sf3_2},
-    {21, 4, 6, "xuan_hao_tzd_lc_sf6_2", &basketball::xuan_hao_tzd_lc_sf6_2},
-    {21, 7, 8, "xuan_hao_tzd_lc_sf8_2", &basketball::xuan_hao_tzd_lc_sf8_2},
-    {22, 1, 3, "xuan_hao_tzd_lc_rfsf3_2", &basketball::xuan_hao_tzd_lc_rfsf3_2},
-    {22, 4, 6, "xuan_hao_tzd_lc_rfsf6_2", &basketball::xuan_hao_tzd_lc_rfsf6_2},
-    {22, 7, 8, "xuan_hao_tzd_lc_rfsf8_2", &basketball::xuan_hao_tzd_lc_rfsf8_2},
-    {23, 1, 3, "xuan_hao_tzd_lc_sfc3_2", &basketball::xuan_hao_tzd_lc_sfc3_2},
-    {24, 1, 3, "xuan_hao_tzd_lc_dxf3_2", &basketball::xuan_hao_tzd_lc_dxf3_2},
-    {24, 4, 6, "xuan_hao_tzd_lc_dxf6_2", &basketball::xuan_hao_tzd_lc_dxf6_2},
-    {24, 7, 8, "xuan_hao_tzd_lc_dxf8_2", &basketball::xuan_hao_tzd_lc_dxf8_2},
-    {29, 2, 3, "xuan_hao_tzd_lc_hg3_2", &mixed::xuan_hao_tzd_lc_hg3_2},
-    {29, 4, 6, "xuan_hao_tzd_lc_hg6_2", &mixed::xuan_hao_tzd_lc_hg6_2},
-    {29, 7, 8, "xuan_hao_tzd_lc_hg8_2", &mixed::xuan_hao_tzd_lc_hg8_2},
+    {11, 1, 1, &football::xuan_hao_tzd_zc_spf1_2},
+    {11, 2, 3, &football::xuan_hao_tzd_zc_spf3_2},
+    {11, 4, 6, &football::xuan_hao_tzd_zc_spf6_2},
+    {11, 7, 8, &football::xuan_hao_tzd_zc_spf8_2},
+    {12, 1, 3, &football::xuan_hao_tzd_zc_bqc3_2},
+    {13, 1, 3, &football::xuan_hao_tzd_zc_zjq3_2},
+    {13, 4, 6, &football::xuan_hao_tzd_zc_zjq6_2},
+    {14, 1, 3, &football::xuan_hao_tzd_zc_bf3_2},
+    {16, 1, 1, &mixed::xuan_hao_tzd_zc_hg3_2, 1},
+    {16, 2, 3, &mixed::xuan_hao_tzd_zc_hg3_2},
+    {16, 4, 6, &mixed::xuan_hao_tzd_zc_hg6_2},
+    {16, 7, 8, &mixed::xuan_hao_tzd_zc_hg8_2},
+    {19, 2, 3, &mixed::xuan_hao_tzd_zc_hg3_2},
+    {19, 4, 6, &mixed::xuan_hao_tzd_zc_hg6_2},
+    {19, 7, 8, &mixed::xuan_hao_tzd_zc_hg8_2},
+    {21, 1, 3, &basketball::xuan_hao_tzd_lc_sf3_2},
+    {21, 4, 6, &basketball::xuan_hao_tzd_lc_sf6_2},
+    {21, 7, 8, &basketball::xuan_hao_tzd_lc_sf8_2},
+    {22, 1, 3, &basketball::xuan_hao_tzd_lc_rfsf3_2},
+    {22, 4, 6, &basketball::xuan_hao_tzd_lc_rfsf6_2},
+    {22, 7, 8, &basketball::xuan_hao_tzd_lc_rfsf8_2},
+    {23, 1, 3, &basketball::xuan_hao_tzd_lc_sfc3_2},
+    {24, 1, 3, &basketball::xuan_hao_tzd_lc_dxf3_2},
+    {24, 4, 6, &basketball::xuan_hao_tzd_lc_dxf6_2},
+    {24, 7, 8, &basketball::xuan_hao_tzd_lc_dxf8_2},
+    {29, 2, 3, &mixed::xuan_hao_tzd_lc_hg3_2},
+    {29, 4, 6, &mixed::xuan_hao_tzd_lc_hg6_2},
+    {29, 7, 8, &mixed::xuan_hao_tzd_lc_hg8_2},
 };
 
 // One round of waiting; true once the time-out has passed.
@@ -136,16 +134,15 @@ const MatchRoute* find_match_route(std::int16_t a1, std::int16_t a4) {
 
 bool xuan_hao_tzd_2(link::TerminalLink& terminal, const SlipBet& bet) {
   const MatchRoute* route = find_match_route(bet.a1, bet.a4);
-  const match::MatchSlipLayout* layout = route ? route->layout : not_built;
   return slip_cycle(terminal, bet, [&](const link::SlipReader& reader) {
-    if (!layout) return;
+    if (!route) return;
     const MatchSlip slip{.a0 = keypad::match::terminal_game_code(bet.a1).value_or(0),
                          .a2 = route->slip_mode,
                          .a3 = bet.a3,
                          .a4 = bet.a4,
                          .a5 = bet.a5,
                          .a12 = keypad::match::quzhi(bet.a2)};
-    (*layout)(reader, slip);
+    (*route->layout)(reader, slip);
   });
 }
 

@@ -27,14 +27,12 @@ struct NumberRoute {
 };
 
 // A row of the match-slip table: the slip of a game code for a range of match counts, whose
-// layout row the match-slip engine builds. A row without a layout names a slip that is not built
-// yet: its requests send nothing.
+// layout row the match-slip engine builds.
 struct MatchRoute {
   std::int16_t game_code;
   std::int16_t first_match;
   std::int16_t last_match;
-  std::string_view routine;
-  const match::MatchSlipLayout* layout;
+  const match::MatchSlipLayout* layout;  // named by its routine
   std::int16_t slip_mode = 2;
 };
 

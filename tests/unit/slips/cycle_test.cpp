@@ -5,6 +5,9 @@
 #include <functional>
 
 #include "platform/error.h"
+#include "slips/basketball/basketball.h"
+#include "slips/football/football.h"
+#include "slips/mixed/mixed.h"
 #include "slips/number_slips.h"
 #include "slips/pool_slips.h"
 #include "support/errors.h"
@@ -377,54 +380,55 @@ TEST(SlipDispatch, NumberSlipTable) {
 }
 
 TEST(SlipDispatch, MatchSlipTable) {
+  using namespace slips;
   const struct {
     std::int16_t a1;
     std::vector<std::int16_t> a4;
-    std::string_view routine;
+    const match::MatchSlipLayout* layout;
     std::int16_t slip_mode;
   } cases[] = {
-      {11, {1}, "xuan_hao_tzd_zc_spf1_2", 2},
-      {11, {2, 3}, "xuan_hao_tzd_zc_spf3_2", 2},
-      {11, {4, 6}, "xuan_hao_tzd_zc_spf6_2", 2},
-      {11, {7, 8}, "xuan_hao_tzd_zc_spf8_2", 2},
-      {11, {0, 9, -1}, "", 0},
-      {12, {1, 3}, "xuan_hao_tzd_zc_bqc3_2", 2},
-      {12, {0, 4, 9}, "", 0},
-      {13, {1, 3}, "xuan_hao_tzd_zc_zjq3_2", 2},
-      {13, {4, 6}, "xuan_hao_tzd_zc_zjq6_2", 2},
-      {13, {7}, "", 0},
-      {14, {1, 3}, "xuan_hao_tzd_zc_bf3_2", 2},
-      {14, {0, 4}, "", 0},
-      {16, {1}, "xuan_hao_tzd_zc_hg3_2", 1},
-      {16, {2, 3}, "xuan_hao_tzd_zc_hg3_2", 2},
-      {16, {4, 6}, "xuan_hao_tzd_zc_hg6_2", 2},
-      {16, {7, 8}, "xuan_hao_tzd_zc_hg8_2", 2},
-      {19, {2}, "xuan_hao_tzd_zc_hg3_2", 2},
-      {19, {5}, "xuan_hao_tzd_zc_hg6_2", 2},
-      {19, {8}, "xuan_hao_tzd_zc_hg8_2", 2},
-      {19, {1}, "", 0},
-      {21, {1, 3}, "xuan_hao_tzd_lc_sf3_2", 2},
-      {21, {4, 6}, "xuan_hao_tzd_lc_sf6_2", 2},
-      {21, {7, 8}, "xuan_hao_tzd_lc_sf8_2", 2},
-      {22, {2}, "xuan_hao_tzd_lc_rfsf3_2", 2},
-      {22, {5}, "xuan_hao_tzd_lc_rfsf6_2", 2},
-      {22, {8}, "xuan_hao_tzd_lc_rfsf8_2", 2},
-      {23, {1, 3}, "xuan_hao_tzd_lc_sfc3_2", 2},
-      {23, {0, 4, 9}, "", 0},
-      {24, {1}, "xuan_hao_tzd_lc_dxf3_2", 2},
-      {24, {6}, "xuan_hao_tzd_lc_dxf6_2", 2},
-      {24, {7}, "xuan_hao_tzd_lc_dxf8_2", 2},
-      {29, {2, 3}, "xuan_hao_tzd_lc_hg3_2", 2},
-      {29, {4, 6}, "xuan_hao_tzd_lc_hg6_2", 2},
-      {29, {7, 8}, "xuan_hao_tzd_lc_hg8_2", 2},
-      {29, {1, 9}, "", 0},
-      {15, {1}, "", 0},
-      {31, {1}, "", 0},
+      {11, {1}, &football::xuan_hao_tzd_zc_spf1_2, 2},
+      {11, {2, 3}, &football::xuan_hao_tzd_zc_spf3_2, 2},
+      {11, {4, 6}, &football::xuan_hao_tzd_zc_spf6_2, 2},
+      {11, {7, 8}, &football::xuan_hao_tzd_zc_spf8_2, 2},
+      {11, {0, 9, -1}, nullptr, 0},
+      {12, {1, 3}, &football::xuan_hao_tzd_zc_bqc3_2, 2},
+      {12, {0, 4, 9}, nullptr, 0},
+      {13, {1, 3}, &football::xuan_hao_tzd_zc_zjq3_2, 2},
+      {13, {4, 6}, &football::xuan_hao_tzd_zc_zjq6_2, 2},
+      {13, {7}, nullptr, 0},
+      {14, {1, 3}, &football::xuan_hao_tzd_zc_bf3_2, 2},
+      {14, {0, 4}, nullptr, 0},
+      {16, {1}, &mixed::xuan_hao_tzd_zc_hg3_2, 1},
+      {16, {2, 3}, &mixed::xuan_hao_tzd_zc_hg3_2, 2},
+      {16, {4, 6}, &mixed::xuan_hao_tzd_zc_hg6_2, 2},
+      {16, {7, 8}, &mixed::xuan_hao_tzd_zc_hg8_2, 2},
+      {19, {2}, &mixed::xuan_hao_tzd_zc_hg3_2, 2},
+      {19, {5}, &mixed::xuan_hao_tzd_zc_hg6_2, 2},
+      {19, {8}, &mixed::xuan_hao_tzd_zc_hg8_2, 2},
+      {19, {1}, nullptr, 0},
+      {21, {1, 3}, &basketball::xuan_hao_tzd_lc_sf3_2, 2},
+      {21, {4, 6}, &basketball::xuan_hao_tzd_lc_sf6_2, 2},
+      {21, {7, 8}, &basketball::xuan_hao_tzd_lc_sf8_2, 2},
+      {22, {2}, &basketball::xuan_hao_tzd_lc_rfsf3_2, 2},
+      {22, {5}, &basketball::xuan_hao_tzd_lc_rfsf6_2, 2},
+      {22, {8}, &basketball::xuan_hao_tzd_lc_rfsf8_2, 2},
+      {23, {1, 3}, &basketball::xuan_hao_tzd_lc_sfc3_2, 2},
+      {23, {0, 4, 9}, nullptr, 0},
+      {24, {1}, &basketball::xuan_hao_tzd_lc_dxf3_2, 2},
+      {24, {6}, &basketball::xuan_hao_tzd_lc_dxf6_2, 2},
+      {24, {7}, &basketball::xuan_hao_tzd_lc_dxf8_2, 2},
+      {29, {2, 3}, &mixed::xuan_hao_tzd_lc_hg3_2, 2},
+      {29, {4, 6}, &mixed::xuan_hao_tzd_lc_hg6_2, 2},
+      {29, {7, 8}, &mixed::xuan_hao_tzd_lc_hg8_2, 2},
+      {29, {1, 9}, nullptr, 0},
+      {15, {1}, nullptr, 0},
+      {31, {1}, nullptr, 0},
   };
   for (const auto& c : cases) {
     for (std::int16_t a4 : c.a4) {
       const slips::MatchRoute* route = slips::find_match_route(c.a1, a4);
-      EXPECT_EQ(route ? route->routine : "", c.routine) << c.a1 << " with " << a4;
+      EXPECT_EQ(route ? route->layout : nullptr, c.layout) << c.a1 << " with " << a4;
       EXPECT_EQ(route ? route->slip_mode : 0, c.slip_mode) << c.a1 << " with " << a4;
     }
   }
