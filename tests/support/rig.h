@@ -14,6 +14,10 @@ namespace tkw::testing {
 inline constexpr std::int16_t keypad_port = 1;
 inline constexpr std::int16_t reader_port = 2;
 
+// What a method that returns a number gives back.
+inline const control::Value returned_1 = std::int16_t{1};
+inline const control::Value returned_0 = std::int16_t{0};
+
 struct Rig {
   Rig();
 

@@ -47,9 +47,6 @@ const std::vector<Stroke> closing_enter{{"Enter", delay_ms + 300}};
 const std::vector<Stroke> confirmation{{"8", delay_ms}, {"8", delay_ms}, {"Enter", delay_ms + 40}};
 const std::vector<Stroke> play_1_menu = typed({"F2", "0", "1"});
 
-const control::Value returned_1 = std::int16_t{1};
-const control::Value returned_0 = std::int16_t{0};
-
 struct JstcTest : ::testing::Test {
   JstcTest() { rig.open_ports(); }
 

@@ -31,9 +31,6 @@ struct Bet {
   std::vector<std::string> args() const { return ten_args(*this); }
 };
 
-const control::Value returned_1 = std::int16_t{1};
-const control::Value returned_0 = std::int16_t{0};
-
 // Minus, the terminal game code, and Enter between the two extra waits of 200 ms.
 TicketScript opening(std::string_view code) {
   TicketScript s(20);

@@ -32,9 +32,6 @@ struct Bet {
   std::vector<std::string> ten() const { return ten_args(*this); }
 };
 
-const control::Value returned_1 = std::int16_t{1};
-const control::Value returned_0 = std::int16_t{0};
-
 struct NumbersTest : ::testing::Test {
   NumbersTest() { rig.open_ports(); }
 

@@ -78,9 +78,6 @@ std::vector<Stroke> keyed(std::initializer_list<std::string_view> keys) {
   return strokes;
 }
 
-const control::Value returned_1 = std::int16_t{1};
-const control::Value returned_0 = std::int16_t{0};
-
 // A bet of the given method, game code, play code and parts, with every other argument as in Bet.
 struct KeyedBet {
   std::string method;
