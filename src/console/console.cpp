@@ -19,7 +19,8 @@ Console::Console(platform::EventLoop& events, platform::MessageBox& box)
     : message_box(box),
       settings(platform::SettingsStore::for_user()),
       list_folder(user_list_folder()),
-      Timer1(events.add_timer(platform::Millis(1000), [this] { Timer1_Timer(*this); })) {
+      Timer1(
+          events.add_timer(platform::Millis(1000), [this](std::int64_t) { Timer1_Timer(*this); })) {
   Combo1.on_click = [this] { Combo1_Click(*this); };
   Combo2.on_click = [this] { Combo2_Click(*this); };
   for (std::size_t digit_box = 0; digit_box < Check1.size(); ++digit_box) {

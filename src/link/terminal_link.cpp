@@ -1,5 +1,6 @@
 #include "link/terminal_link.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/error.h"
@@ -48,8 +49,10 @@ TerminalLink::TerminalLink(const Platform& platform)
       events(platform.clock),
       MSComm(platform.serial),
       MSComm2(platform.serial),
-      Timer2(events.add_timer(platform::Millis(200), [this] { on_completion_poll(*this); })),
-      Timer3(events.add_timer(platform::Millis(1000), [this] { on_seconds_tick(*this); })) {
+      Timer2(events.add_timer(platform::Millis(200),
+                              [this](std::int64_t) { on_completion_poll(*this); })),
+      Timer3(events.add_timer(platform::Millis(1000),
+                              [this](std::int64_t ticks) { on_seconds_tick(*this, ticks); })) {
   events.watch(MSComm2, [this] { on_slip_reader_receive(*this); });
 }
 
@@ -136,10 +139,10 @@ void on_completion_poll(TerminalLink& terminal) {
   }
 }
 
-void on_seconds_tick(TerminalLink& terminal) {
-  if (terminal.reply_.elapsed_seconds < std::numeric_limits<std::int32_t>::max()) {
-    terminal.reply_.elapsed_seconds += 1;
-  }
+void on_seconds_tick(TerminalLink& terminal, std::int64_t ticks) {
+  std::int32_t& elapsed = terminal.reply_.elapsed_seconds;
+  const std::int64_t room = std::numeric_limits<std::int32_t>::max() - std::int64_t{elapsed};
+  elapsed += static_cast<std::int32_t>(std::min(ticks, room));
 }
 
 void begin_slip_request(TerminalLink& terminal) {

@@ -57,7 +57,7 @@ class TerminalLink {
  private:
   friend void on_slip_reader_receive(TerminalLink& terminal);
   friend void on_completion_poll(TerminalLink& terminal);
-  friend void on_seconds_tick(TerminalLink& terminal);
+  friend void on_seconds_tick(TerminalLink& terminal, std::int64_t ticks);
   friend void begin_slip_request(TerminalLink& terminal);
   friend void begin_sending(TerminalLink& terminal);
   friend void end_slip_request(TerminalLink& terminal);
@@ -70,10 +70,12 @@ class TerminalLink {
 std::int16_t init_com_m1cd(TerminalLink& terminal, std::int16_t com_port1, std::int16_t com_port3);
 
 // The receive event of the slip-reader port, the completion poll (Timer2) and the seconds tick
-// (Timer3). TerminalLink wires them to its event loop.
+// (Timer3). TerminalLink wires them to its event loop. The seconds tick counts every second that
+// passed since the last one, also those that went by while nobody processed events (a host's
+// message box held open): the time-out is a time, not a number of calls.
 void on_slip_reader_receive(TerminalLink& terminal);
 void on_completion_poll(TerminalLink& terminal);
-void on_seconds_tick(TerminalLink& terminal);
+void on_seconds_tick(TerminalLink& terminal, std::int64_t ticks);
 
 // The steps of the slip cycle that touch the reply state, named so that the dispatchers write none
 // of it themselves.

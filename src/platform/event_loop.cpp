@@ -19,7 +19,7 @@ void EventLoop::watch(SerialPort& port, std::function<void()> handler) {
   watches_.push_back(Watch{&port, std::move(handler)});
 }
 
-Timer& EventLoop::add_timer(Millis interval, std::function<void()> tick) {
+Timer& EventLoop::add_timer(Millis interval, std::function<void(std::int64_t ticks)> tick) {
   timers_.push_back(Timer(clock_, interval, std::move(tick)));
   return timers_.back();
 }
@@ -38,10 +38,10 @@ void EventLoop::do_events() {
     if (!t.enabled_ || t.interval_.count() <= 0) continue;
     const Duration now = clock_.now();
     if (now < t.next_due_) continue;
-    while (t.next_due_ <= now)
-      t.next_due_ += t.interval_;
+    const std::int64_t ticks = (now - t.next_due_) / t.interval_ + 1;
+    t.next_due_ += ticks * t.interval_;
     try {
-      t.tick_();
+      t.tick_(ticks);
     } catch (const Error&) {
       // As above: a tick outside any request has nobody to fail.
     }

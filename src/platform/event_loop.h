@@ -2,6 +2,7 @@
 // only where a wait processes events (or the host pumps them between calls).
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -14,7 +15,8 @@ namespace tkw::platform {
 class EventLoop;
 
 // A window timer: ticks every interval while enabled, only when events are processed; ticks that
-// were missed while nobody processed events coalesce into one.
+// were missed while nobody processed events coalesce into one call of its handler, which is told
+// how many ticks that call stands for (1 when none was missed).
 class Timer {
  public:
   void set_interval(Millis interval);
@@ -25,14 +27,14 @@ class Timer {
 
  private:
   friend class EventLoop;
-  Timer(Clock& clock, Millis interval, std::function<void()> tick)
+  Timer(Clock& clock, Millis interval, std::function<void(std::int64_t ticks)> tick)
       : clock_(&clock), interval_(interval), tick_(std::move(tick)) {}
 
   Clock* clock_;
   Millis interval_;
   bool enabled_ = false;
   Duration next_due_{0};
-  std::function<void()> tick_;
+  std::function<void(std::int64_t ticks)> tick_;
 };
 
 class EventLoop {
@@ -45,7 +47,7 @@ class EventLoop {
   // threshold (a threshold of 0 raises nothing).
   void watch(SerialPort& port, std::function<void()> handler);
   // The timer lives as long as the loop; it starts switched off.
-  Timer& add_timer(Millis interval, std::function<void()> tick);
+  Timer& add_timer(Millis interval, std::function<void(std::int64_t ticks)> tick);
 
   // Runs every due notification once, in order: ports first, then timers. Never blocks. A handler's
   // error ends that handler only: nobody waits for its result.

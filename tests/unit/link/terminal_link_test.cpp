@@ -232,11 +232,17 @@ TEST_F(Replies, SecondsTickCountsOnlyWhileOn) {
   EXPECT_EQ(reply().elapsed_seconds, 4);
 }
 
-TEST_F(Replies, MissedTicksCoalesce) {
+TEST_F(Replies, MissedTicksCoalesceIntoOneTickThatCountsThemAll) {
   form().Timer3.set_enabled(true);
   rig.clock.advance(milliseconds(5000));
   form().events.do_events();
-  EXPECT_EQ(reply().elapsed_seconds, 1);
+  EXPECT_EQ(reply().elapsed_seconds, 5);
+  rig.clock.advance(milliseconds(999));
+  form().events.do_events();
+  EXPECT_EQ(reply().elapsed_seconds, 5) << "the phase is kept";
+  rig.clock.advance(milliseconds(1));
+  form().events.do_events();
+  EXPECT_EQ(reply().elapsed_seconds, 6);
 }
 
 }  // namespace

@@ -287,6 +287,26 @@ TEST(SlipFaults, RepliesCountOnlyForTheRequestThatWaitsForThem) {
        {"Enter"},
        2,
        730},
+      // The pools slip finds the reader's port closed and shows its message, which the operator
+      // leaves open for 3 s: three seconds have passed when it closes, and the first check after
+      // it, at 3100, ends the request.
+      {"a message box held open",
+       [](SlipRig& rig) {
+         rig.serial.missing = {reader_port};
+         rig.open_ports();
+         rig.message_box.set_handler([&rig](const platform::Message& message) {
+           EXPECT_EQ(message.text, "打印错误!");
+           EXPECT_EQ(message.caption, "tkwocx");
+           rig.clock.advance(std::chrono::seconds(3));
+           return platform::MessageAnswer::ok;
+         });
+       },
+       "tkw_hao_ctzc_2dai",
+       {.a1 = "31", .a11 = "1"},
+       0,
+       {},
+       0,
+       3100},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
