@@ -66,8 +66,14 @@ void press(const Keypad& keypad, Key key, std::int16_t yanchi) {
   // closer together than the pause between them.
   keypad.port.output(frame.first(1));
   const platform::Duration frame_started = keypad.clock.now();
-  for (const std::uint8_t& byte : frame.subspan(1))
-    keypad.port.output({&byte, 1});
+  try {
+    for (const std::uint8_t& byte : frame.subspan(1))
+      keypad.port.output({&byte, 1});
+  } catch (const Error& error) {
+    // The keypad now holds part of a frame; the next key would complete it into another key.
+    keypad.port.stop_writes(error.what());
+    throw;
+  }
   keypad.clock.sleep_until(frame_started + platform::Millis(pause < 0 ? 0 : pause));
 }
 

@@ -94,11 +94,11 @@ void SerialPort::set_port_open(bool open) {
   if (open) {
     require_closed();
     device_ = backend_->open(comm_port_, settings_);
-    received_.clear();
   } else {
     device_.reset();
-    received_.clear();
   }
+  received_.clear();
+  writes_stopped_.reset();
 }
 
 void SerialPort::set_s_threshold(int threshold) {
@@ -143,11 +143,17 @@ std::size_t SerialPort::in_buffer_count() {
 
 void SerialPort::output(std::span<const std::uint8_t> bytes) {
   require_open();
+  if (writes_stopped_) throw Error(ErrorKind::port_io, *writes_stopped_);
   if (bytes.size() > static_cast<std::size_t>(out_buffer_size_)) {
     throw Error(ErrorKind::port_io,
                 "the output buffer cannot take " + std::to_string(bytes.size()) + " bytes");
   }
   device_->write(bytes);
+}
+
+void SerialPort::stop_writes(std::string_view reason) {
+  writes_stopped_ =
+      std::string(reason) + "; the port takes no more writes until it is opened again";
 }
 
 void SerialPort::set_confidential(bool confidential) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -86,8 +87,11 @@ class SerialPort {
   std::size_t in_buffer_count();
 
   // One write of all the bytes; throws port_not_open when closed, port_io when the output buffer
-  // cannot take them or the device fails.
+  // cannot take them, the device fails, or writes were stopped.
   void output(std::span<const std::uint8_t> bytes);
+  // The line ends in the middle of a frame after a write failed: whatever came next would be read
+  // as part of it. Every write fails with port_io and `reason` until the port is opened again.
+  void stop_writes(std::string_view reason);
   // Every waiting byte (at most the input length when that is above 0).
   Bytes input();
   // The waiting bytes without taking them, and taking the first `count` of them: for readers that
@@ -114,6 +118,7 @@ class SerialPort {
   int r_threshold_ = 0;
   InputMode input_mode_ = InputMode::text;
   Bytes received_;
+  std::optional<std::string> writes_stopped_;
 };
 
 }  // namespace tkw::platform

@@ -20,6 +20,13 @@ class FakeDevice final : public platform::SerialDevice {
       if (*left < bytes.size()) throw Error(ErrorKind::port_io, "write failed");
       *left -= bytes.size();
     }
+    if (std::optional<std::size_t>& left = wire_.bytes_before_one_failure) {
+      if (*left < bytes.size()) {
+        left.reset();
+        throw Error(ErrorKind::port_io, "write failed");
+      }
+      *left -= bytes.size();
+    }
     wire_.writes_.push_back({clock_.now(), Bytes(bytes.begin(), bytes.end()), confidential_});
     if (wire_.on_write) wire_.on_write(wire_.writes_.back().bytes);
   }

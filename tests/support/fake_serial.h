@@ -42,6 +42,9 @@ class FakeWire {
   // How many more bytes the port lets out before every write throws port_io (a write that does
   // not fit fails whole); nothing: writes never fail.
   std::optional<std::size_t> bytes_before_failure;
+  // How many more bytes the port lets out before one write fails with port_io; the writes after
+  // it go out again, as to a keypad that stopped reading for a moment.
+  std::optional<std::size_t> bytes_before_one_failure;
   bool fail_discards = false;  // clearing either buffer throws port_io
   platform::LineSettings settings;
   int input_discards = 0;

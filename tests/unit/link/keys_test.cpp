@@ -136,6 +136,30 @@ TEST_F(KeysTest, WriteFailureEndsAtTheFailingByte) {
   EXPECT_THROW(link::anjian_enter_dll(keypad(), 1), Error);
 }
 
+TEST_F(KeysTest, AFrameTornByAFailingWriteStopsThePortUntilItIsOpenedAgain) {
+  FakeWire& wire = rig.serial.wire(keypad_port);
+  wire.bytes_before_one_failure = 2;
+  EXPECT_EQ(error_of([&] { rig.call("tkw_hao_return", {"10"}); }), ErrorKind::port_io);
+  EXPECT_EQ(wire.written(), (Bytes{0x0E, 0x2B}));
+
+  // The line would take them now, but they would finish the torn frame.
+  EXPECT_EQ(error_of([&] { rig.call("tkw_hao_return", {"10"}); }), ErrorKind::port_io);
+  EXPECT_EQ(error_of([&] { link::anjian_dll(keypad(), "12", 10); }), ErrorKind::port_io);
+  EXPECT_EQ(wire.written(), (Bytes{0x0E, 0x2B}));
+
+  rig.open_ports();
+  rig.call("tkw_hao_return", {"10"});
+  EXPECT_EQ(wire.written(), (Bytes{0x0E, 0x2B, 0x0E}));
+}
+
+TEST_F(KeysTest, AWriteFailingBetweenFramesLeavesThePortWorking) {
+  FakeWire& wire = rig.serial.wire(keypad_port);
+  wire.bytes_before_one_failure = 3;
+  EXPECT_EQ(error_of([&] { link::anjian_dll(keypad(), "12", 10); }), ErrorKind::port_io);
+  link::anjian_dll(keypad(), "3", 10);
+  EXPECT_EQ(rig.keypad.keys(), (std::vector<std::string>{"1", "3"}));
+}
+
 TEST(KeyFrameDecoder, FlagsFramesThatDoNotFollowTheProtocol) {
   const struct {
     std::vector<std::uint8_t> bytes;

@@ -307,6 +307,20 @@ TEST(SlipFaults, RepliesCountOnlyForTheRequestThatWaitsForThem) {
        {},
        0,
        3100},
+      // The first request's Enter breaks off after its first byte. The next slip completes at 600
+      // like the first, and its Enter fails with the port's error instead of finishing that frame.
+      {"a key frame torn by a failing write",
+       [](SlipRig& rig) {
+         rig.serial.wire(keypad_port).bytes_before_one_failure = 1;
+         first_request(rig, prompt_reader(), 0);
+         rig.reader.answer(1, {{50, accepted()}, {450, completed()}});
+       },
+       "tkw_hao_p3_2dai",
+       {},
+       0,
+       {"unfinished"},
+       2,
+       600},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
