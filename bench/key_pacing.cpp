@@ -74,6 +74,7 @@ class StampingDevice final : public platform::SerialDevice {
   std::size_t read(std::span<std::uint8_t> into) override { return inner_->read(into); }
   void discard_input() override { inner_->discard_input(); }
   void discard_output() override { inner_->discard_output(); }
+  std::size_t output_waiting() override { return inner_->output_waiting(); }
 
  private:
   std::unique_ptr<platform::SerialDevice> inner_;

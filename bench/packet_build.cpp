@@ -20,6 +20,7 @@ class NullDevice final : public platform::SerialDevice {
   std::size_t read(std::span<std::uint8_t>) override { return 0; }
   void discard_input() override {}
   void discard_output() override {}
+  std::size_t output_waiting() override { return 0; }
   static inline std::size_t last_size = 0;
 };
 

@@ -10,6 +10,8 @@ namespace tkw::link {
 namespace {
 
 constexpr int give_up_after = 6;
+// How long closing the ports waits for the lines to take what was written to them.
+constexpr platform::Millis drain_limit{1000};
 
 void stop_poll(TerminalLink& terminal, ReplyState& s) {
   terminal.Timer2.set_enabled(false);
@@ -33,12 +35,23 @@ bool set_up_port(platform::SerialPort& port, Steps&& steps) {
   }
 }
 
-void close_quietly(platform::SerialPort& port) {
+// Lets out what the port still holds, until `deadline`, and closes it. Each port is closed under
+// its own guard: one failure must not keep the other open.
+void close_quietly(platform::SerialPort& port, platform::Clock& clock,
+                   platform::Duration deadline) {
+  if (!port.port_open()) return;
   try {
-    if (port.port_open()) port.set_port_open(false);
+    port.drain_output(clock, deadline);
   } catch (const Error&) {
-    // Each port is closed under its own guard: one failure must not keep the other open.
+    // A line that cannot tell what it holds is closed as it is.
   }
+  port.set_port_open(false);
+}
+
+void close_both(TerminalLink& terminal) {
+  const platform::Duration deadline = terminal.clock.now() + drain_limit;
+  close_quietly(terminal.MSComm, terminal.clock, deadline);
+  close_quietly(terminal.MSComm2, terminal.clock, deadline);
 }
 
 }  // namespace
@@ -56,9 +69,12 @@ TerminalLink::TerminalLink(const Platform& platform)
   events.watch(MSComm2, [this] { on_slip_reader_receive(*this); });
 }
 
+TerminalLink::~TerminalLink() {
+  close_both(*this);
+}
+
 std::int16_t init_com_m1cd(TerminalLink& terminal, std::int16_t com_port1, std::int16_t com_port3) {
-  close_quietly(terminal.MSComm);
-  close_quietly(terminal.MSComm2);
+  close_both(terminal);
 
   platform::SerialPort& slips = terminal.MSComm2;
   const bool slips_open = set_up_port(slips, [&] {

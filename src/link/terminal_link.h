@@ -38,6 +38,8 @@ inline constexpr std::string_view reader_line = "38400,n,8,1";
 class TerminalLink {
  public:
   explicit TerminalLink(const Platform& platform);
+  // Closes both ports as init_com_m1cd does.
+  ~TerminalLink();
   TerminalLink(const TerminalLink&) = delete;
   TerminalLink& operator=(const TerminalLink&) = delete;
 
@@ -65,8 +67,9 @@ class TerminalLink {
   ReplyState reply_;
 };
 
-// Closes both ports, then sets up and opens the slip-reader port and then the keypad port. Bit 0 of
-// the result: the slip-reader port opened; bit 1: the keypad port opened. Never throws.
+// Closes both ports, once each has let out what was written to it (for a second at the most), then
+// sets up and opens the slip-reader port and then the keypad port. Bit 0 of the result: the
+// slip-reader port opened; bit 1: the keypad port opened. Never throws.
 std::int16_t init_com_m1cd(TerminalLink& terminal, std::int16_t com_port1, std::int16_t com_port3);
 
 // The receive event of the slip-reader port, the completion poll (Timer2) and the seconds tick

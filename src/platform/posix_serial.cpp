@@ -189,7 +189,18 @@ class PosixSerialPort final : public SerialDevice {
   }
 
   void discard_input() override { flush(TCIFLUSH); }
-  void discard_output() override { flush(TCOFLUSH); }
+  // Only what the driver still holds is unsent. A pseudo-terminal holds nothing: its writes go
+  // straight to the far side, where a flush would take bytes that the device has not read yet.
+  void discard_output() override {
+    if (output_waiting() > 0) flush(TCOFLUSH);
+  }
+  std::size_t output_waiting() override {
+    int count = 0;
+    if (::ioctl(fd_, TIOCOUTQ, &count) != 0) {
+      throw Error(ErrorKind::port_io, os_error("cannot read the output count of", path_, errno));
+    }
+    return count > 0 ? static_cast<std::size_t>(count) : 0;
+  }
 
  private:
   void wait_writable(std::chrono::steady_clock::time_point deadline, std::size_t left) {

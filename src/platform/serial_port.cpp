@@ -30,6 +30,10 @@ int parse_int(std::string_view field, std::string_view whole) {
   return value;
 }
 
+// How often a drain looks whether the line has taken the bytes: a few character times at 9600
+// baud.
+constexpr Millis drain_step{10};
+
 }  // namespace
 
 LineSettings LineSettings::parse(std::string_view text) {
@@ -149,6 +153,15 @@ void SerialPort::output(std::span<const std::uint8_t> bytes) {
                 "the output buffer cannot take " + std::to_string(bytes.size()) + " bytes");
   }
   device_->write(bytes);
+}
+
+void SerialPort::drain_output(Clock& clock, Duration deadline) {
+  require_open();
+  while (device_->output_waiting() > 0) {
+    const Duration left = deadline - clock.now();
+    if (left <= Duration::zero()) return;
+    clock.sleep_until(clock.now() + std::min<Duration>(left, drain_step));
+  }
 }
 
 void SerialPort::stop_writes(std::string_view reason) {

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/clock.h"
+
 namespace tkw::platform {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -39,7 +41,10 @@ class SerialDevice {
   // Moves up to into.size() waiting bytes into `into`; returns how many (0 when none wait).
   virtual std::size_t read(std::span<std::uint8_t> into) = 0;
   virtual void discard_input() = 0;
+  // Drops the bytes written that the line has not taken yet.
   virtual void discard_output() = 0;
+  // How many bytes written the line has not taken yet.
+  virtual std::size_t output_waiting() = 0;
   // The writes that follow are confidential (confirmation keys), or no longer: a device that shows
   // what passes hides them. The line carries them like any others.
   virtual void set_confidential(bool) {}
@@ -81,6 +86,7 @@ class SerialPort {
   InputMode input_mode() const { return input_mode_; }
 
   // Only 0 can be set: it drops every waiting byte (the input count) or every unsent byte.
+  // Before a port is closed its unsent bytes should be let out first: see drain_output().
   void set_in_buffer_count(int count);
   void set_out_buffer_count(int count);
   // Bytes waiting to be read, after taking in what the device holds, up to the input buffer size.
@@ -98,6 +104,9 @@ class SerialPort {
   // take whole frames and leave the rest waiting.
   std::span<const std::uint8_t> peek_input();
   void consume_input(std::size_t count);
+  // Sleeps on `clock` until the line has taken every byte written, or until `deadline`: bytes that
+  // earlier calls reported as sent still reach the device when the port is closed or set up again.
+  void drain_output(Clock& clock, Duration deadline);
   // Tells the open device that the writes that follow are confidential, or no longer.
   void set_confidential(bool confidential);
 

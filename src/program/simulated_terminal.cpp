@@ -42,6 +42,8 @@ class SimulatedTerminal::Device final : public platform::SerialDevice {
     if (reader_) terminal_.discard_due_replies();
   }
   void discard_output() override {}
+  // Every write reaches the simulated device at once.
+  std::size_t output_waiting() override { return 0; }
   void set_confidential(bool confidential) override { confidential_ = confidential; }
 
  private:

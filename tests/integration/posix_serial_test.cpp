@@ -344,5 +344,27 @@ TEST(PosixSerialLink, InitComM1cdOnRealPorts) {
   EXPECT_EQ(cfgetospeed(&slips_line), B38400);
 }
 
+// A pseudo-terminal hands written bytes to its far side a moment after the write; set-up that
+// came in between used to take them from the device.
+TEST(PosixSerialLink, SettingUpThePortsAgainKeepsEveryKeyAlreadyWritten) {
+  Pty keypad_pty;
+  Pty slips_pty;
+  keypad_pty.make_raw();
+  PosixSerialBackend backend({{1, keypad_pty.path()}, {3, slips_pty.path()}});
+  SystemClock clock;
+  MessageBox message_box;
+  link::TerminalLink form(link::Platform{clock, backend, message_box});
+  constexpr int rounds = 1000;
+  for (int i = 0; i < rounds; ++i) {
+    ASSERT_EQ(link::init_com_m1cd(form, 1, 3), 3);
+    link::anjian_enter_dll(form.keypad(), 0);
+  }
+  ASSERT_EQ(link::init_com_m1cd(form, 1, 3), 3);
+  Bytes enters;
+  for (int i = 0; i < rounds; ++i)
+    enters.insert(enters.end(), {0x16, 0x2B, 0x16});
+  EXPECT_EQ(keypad_pty.receive(enters.size()), enters);
+}
+
 }  // namespace
 }  // namespace tkw::platform

@@ -57,9 +57,20 @@ class FakeDevice final : public platform::SerialDevice {
   void discard_output() override {
     if (wire_.fail_discards) throw Error(ErrorKind::port_io, "discard failed");
     ++wire_.output_discards;
+    std::erase_if(wire_.writes_, [this](const FakeWire::Write& w) { return waiting(w); });
+  }
+
+  std::size_t output_waiting() override {
+    std::size_t count = 0;
+    for (const FakeWire::Write& w : wire_.writes_) {
+      if (waiting(w)) count += w.bytes.size();
+    }
+    return count;
   }
 
  private:
+  bool waiting(const FakeWire::Write& w) const { return w.at + wire_.output_hold > clock_.now(); }
+
   bool confidential_ = false;
   FakeWire& wire_;
   platform::Clock& clock_;

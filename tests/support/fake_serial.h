@@ -2,6 +2,7 @@
 // scripted to arrive at a time become readable once the clock has reached it.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -46,6 +47,9 @@ class FakeWire {
   // it go out again, as to a keypad that stopped reading for a moment.
   std::optional<std::size_t> bytes_before_one_failure;
   bool fail_discards = false;  // clearing either buffer throws port_io
+  // How long a write waits in the output buffer before the line takes it; clearing the output
+  // drops the writes still waiting, which never reach the device.
+  std::chrono::milliseconds output_hold{0};
   platform::LineSettings settings;
   int input_discards = 0;
   int output_discards = 0;

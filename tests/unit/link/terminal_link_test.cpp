@@ -74,6 +74,48 @@ TEST(PortSetUp, SecondCallClosesBothAndOpensAgain) {
   EXPECT_FALSE(rig.serial.wire(4).open);
 }
 
+// The keypad line takes written bytes only after `output_hold`: closing a port waits for it, for a
+// second at the most, before the set-up empties the buffers again.
+TEST(PortSetUp, WhatWasWrittenGoesOutBeforeThePortCloses) {
+  const struct {
+    const char* name;
+    std::int64_t hold_ms;
+    std::vector<std::string> keys;
+    std::int64_t closed_at_ms;
+  } rows[] = {
+      {"taken at once", 0, {"Enter"}, 0},
+      {"taken after 300 ms", 300, {"Enter"}, 300},
+      {"taken after 1000 ms", 1000, {"Enter"}, 1000},
+      {"a line that takes nothing for 5 s", 5000, {}, 1000},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Rig rig;
+    rig.open_ports();
+    rig.serial.wire(keypad_port).output_hold = milliseconds(row.hold_ms);
+    link::anjian_enter_dll(rig.control.form1().keypad(), 0);
+    rig.call("tkw_init", {"1", "2"});
+    EXPECT_EQ(rig.now_ms(), row.closed_at_ms);
+    EXPECT_EQ(rig.keypad.keys(), row.keys);
+  }
+}
+
+TEST(PortSetUp, TearingDownLetsOutWhatWasWritten) {
+  platform::VirtualClock clock;
+  FakeSerialBackend serial{clock};
+  platform::MessageBox message_box;
+  FakeKeypad keypad{serial.wire(keypad_port), clock};
+  serial.wire(keypad_port).output_hold = milliseconds(300);
+  {
+    control::UserControl1 control{link::Platform{clock, serial, message_box}};
+    ASSERT_EQ(link::init_com_m1cd(control.form1(), keypad_port, reader_port), 3);
+    link::anjian_enter_dll(control.form1().keypad(), 0);
+  }
+  EXPECT_FALSE(serial.wire(keypad_port).open);
+  EXPECT_EQ(std::chrono::duration_cast<milliseconds>(clock.now()).count(), 300);
+  EXPECT_EQ(keypad.keys(), std::vector<std::string>{"Enter"});
+}
+
 TEST(PortSetUp, PortThatFailsAfterOpeningIsClosedAgain) {
   Rig rig;
   rig.serial.wire(4).fail_discards = true;
