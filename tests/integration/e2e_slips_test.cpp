@@ -129,5 +129,43 @@ TEST(SlipEndToEnd, EveryMixedParlaySlipIsSentAndConfirmed) {
   expect_each_sent_and_confirmed(match_sendings(mixed_slips()));
 }
 
+// The reader answers only long after the request timed out, and its late replies wait on the line
+// while the host pauses without processing events: a request that sends nothing takes none of them.
+TEST(SlipEndToEnd, ALateDoneCountsForNoRequestThatSendsNothing) {
+  ScriptHostRun host(TKW_SCRIPT_HOST);
+  host.slip_reader = [](const Bytes&) {
+    return std::vector<SlipReply>{{2500ms, Bytes{0xAA, 0xFF, 0xAA, 0xAA, 0xDD, 0xAA}}};
+  };
+  ASSERT_EQ(host.call("tkw_init", {"1", "2"})["result"], 4);
+  const KeyedCall timed_out = host.keyed_call("tkw_hao_p3_2dai", SlipRequest{.a11 = "0"}.args());
+  EXPECT_EQ(timed_out.answer["result"], 0);
+  EXPECT_TRUE(timed_out.keys.empty());
+  EXPECT_EQ(host.keyed_call("tkw_hao_return", {"3000"}).keys, std::vector<std::string>{"Esc"});
+
+  const KeyedCall sends_nothing =
+      host.keyed_call("tkw_hao_dlt_2dai", SlipRequest{.a1 = "3", .a11 = "0"}.args());
+  EXPECT_EQ(sends_nothing.answer["result"], 0);
+  EXPECT_TRUE(sends_nothing.keys.empty());
+  EXPECT_EQ(host.packets().size(), 1u);
+  EXPECT_EQ(host.finish(), 0);
+}
+
+// Bytes every 5 ms for 12 s, none of them a reply: the request still ends at its time-out.
+TEST(SlipEndToEnd, AFloodingReaderEndsAtTheTimeOut) {
+  ScriptHostRun host(TKW_SCRIPT_HOST);
+  host.slip_reader = [](const Bytes&) {
+    std::vector<SlipReply> flood;
+    for (auto at = 0ms; at < 12s; at += 5ms)
+      flood.push_back({at, Bytes{0x13, 0xAA, 0x00, 0x37}});
+    return flood;
+  };
+  ASSERT_EQ(host.call("tkw_init", {"1", "2"})["result"], 4);
+  const KeyedCall flooded = host.keyed_call("tkw_hao_p3_2dai", SlipRequest{.a11 = "1"}.args());
+  EXPECT_EQ(flooded.answer["result"], 0);
+  EXPECT_TRUE(flooded.keys.empty());
+  EXPECT_EQ(host.packets(), std::vector<Bytes>{pick3_123()});
+  EXPECT_EQ(host.finish(), 0);
+}
+
 }  // namespace
 }  // namespace tkw::testing

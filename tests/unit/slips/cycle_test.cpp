@@ -215,6 +215,13 @@ void first_request(SlipRig& rig, std::vector<FakeSlipReader::Reply> replies,
   EXPECT_EQ(rig.call_slip("tkw_hao_p3_2dai", {.a11 = "0"}), expected);
 }
 
+std::vector<FakeSlipReader::Reply> every_10_ms_for_20_s(const Bytes& bytes) {
+  std::vector<FakeSlipReader::Reply> replies;
+  for (std::int64_t at = 10; at <= 20'000; at += 10)
+    replies.push_back({at, bytes});
+  return replies;
+}
+
 // The host's own message loop between calls, in 10 ms steps.
 void host_idles(SlipRig& rig, int ms) {
   for (int t = 0; t < ms; t += 10) {
@@ -321,6 +328,28 @@ TEST(SlipFaults, RepliesCountOnlyForTheRequestThatWaitsForThem) {
        {"unfinished"},
        2,
        600},
+      // Bytes every 10 ms for 20 s: the seconds still count, and the check after the tick at 2000
+      // ends the request.
+      {"a reader that sends junk without end",
+       [](SlipRig& rig) {
+         rig.reader.answer(0, every_10_ms_for_20_s({0xAA, 0x00, 0x13}));
+       },
+       "tkw_hao_p3_2dai",
+       {.a11 = "1"},
+       0,
+       {},
+       1,
+       2100},
+      // Accepted at 100; the poll at 300 reads six more and gives up: Enter, its 10 ms and
+      // 100 ms. The rounds then end at 510, 610, ...; the tick due at 2000 is seen at 2010.
+      {"a reader that repeats its acceptance without end",
+       [](SlipRig& rig) { rig.reader.answer(0, every_10_ms_for_20_s(accepted())); },
+       "tkw_hao_p3_2dai",
+       {.a11 = "1"},
+       0,
+       {"Enter"},
+       1,
+       2110},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
