@@ -1,5 +1,8 @@
 // Any method with any texts, against devices that answer in any way: a call either returns or
-// fails with a tkw::Error, and every byte on the keypad line belongs to a whole key frame.
+// fails with a tkw::Error, and every byte on the keypad line belongs to a whole key frame. A slip
+// request returns 1 only when the reader accepted and completed a slip, sends a slip again only
+// after a rejection, and presses no key when the reader never completed one.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -30,6 +33,22 @@ std::vector<std::string> split_args(const std::uint8_t* data, std::size_t size, 
   return args;
 }
 
+using tkw::testing::Bytes;
+
+bool contains(const Bytes& stream, const Bytes& frame) {
+  return std::search(stream.begin(), stream.end(), frame.begin(), frame.end()) != stream.end();
+}
+
+// What a slip request may have done, given every byte the reader sends after each packet.
+void check_slip_request(tkw::testing::Rig& rig, const Bytes& stream, std::int16_t result) {
+  const bool completed_one =
+      contains(stream, tkw::testing::accepted()) && contains(stream, tkw::testing::completed());
+  const std::vector<std::string> keys = rig.keypad.keys();
+  if (result == 1 && (!completed_one || keys.empty() || keys.front() != "Enter")) std::abort();
+  if (!completed_one && !keys.empty()) std::abort();
+  if (rig.reader.packets().size() > 1 && !contains(stream, tkw::testing::rejected())) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -40,12 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   tkw::testing::Rig rig;
   rig.open_ports();
-  using tkw::testing::Bytes;
   const Bytes replies[] = {tkw::testing::accepted(), tkw::testing::rejected(),
                            tkw::testing::completed(), Bytes{0xAA}, Bytes{0x00, 0xAA, 0xFF}};
+  Bytes stream;
   for (int i = 0; i < 3; ++i) {
     const int pick = (reader >> (2 * i)) % 5;
     rig.reader.otherwise.push_back({100 * (i + 1) * (1 + (reader >> 6)), replies[pick]});
+    stream.insert(stream.end(), replies[pick].begin(), replies[pick].end());
   }
 
   std::vector<std::string> args = split_args(data + 2, size - 2, method.params.size());
@@ -56,7 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   try {
-    rig.control.invoke(method.name, args);
+    const tkw::control::Value result = rig.control.invoke(method.name, args);
+    if (method.name.ends_with("_2dai"))
+      check_slip_request(rig, stream, std::get<std::int16_t>(result));
   } catch (const tkw::Error&) {
     // Failing the call is a fine answer to a bad request.
   }
