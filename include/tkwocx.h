@@ -56,7 +56,8 @@ extern "C" {
 #define TKW_ERROR_PORT_IN_USE 8010
 /* A key or a slip for a port that is not open: tkw_init was not called or could not open it. */
 #define TKW_ERROR_PORT_NOT_OPEN 8018
-/* The device failed a read or a write, or did not take the bytes in time. */
+/* The device failed a read or a write, or did not take the bytes in time; after a key broke off
+ * part-way, every later key on that port fails until tkw_init opens it again. */
 #define TKW_ERROR_PORT_IO 8020
 /* and the library's: */
 /* Memory ran out; the error texts may then be NULL. */
