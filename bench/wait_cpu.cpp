@@ -3,7 +3,9 @@
 //    slip accepted just before the wait so that the receive event, the completion poll (Timer2)
 //    and the seconds tick (Timer3) all run during it;
 //  - whole Pick 3 slip requests (tkw_hao_p3_2dai) against a reader played here, which accepts the
-//    packet after 50 ms and reports it done a little over a second later.
+//    packet after 50 ms and reports it done a little over a second later;
+//  - a Pick 3 slip request with a 1 s time-out against a reader that sends bytes that are no reply
+//    every millisecond and never stops.
 //
 // Figures: processor time over the wall time of the wait (goal < 1%): of the whole process for
 // settle_wait, of the calling thread (the component's only one) for the slip requests; and the time
@@ -13,6 +15,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -185,6 +189,60 @@ void BM_SlipWait(benchmark::State& state) {
 
 BENCHMARK(BM_SlipWait)->Arg(5)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+struct FloodFigures {
+  double cpu_s = 0;
+  double wall_s = 0;
+  bool ran = false;
+};
+FloodFigures flood;
+// A time-out of 1 s ends at the check after the second tick: 2.1 s.
+constexpr double flood_specified_s = 2.1;
+
+void BM_FloodedSlipWait(benchmark::State& state) {
+  PtyPair keypad_pty;
+  PtyPair reader_pty;
+  platform::SystemClock clock;
+  platform::PosixSerialBackend backend({{1, keypad_pty.path()}, {3, reader_pty.path()}});
+  platform::MessageBox message_box;
+  control::UserControl1 control(link::Platform{clock, backend, message_box});
+  const std::vector<std::string> ports{"1", "3"};
+  if (control.invoke("tkw_init", ports) != control::Value(std::int16_t{4})) {
+    state.SkipWithError("the pseudo-terminals did not open");
+    return;
+  }
+  const std::vector<std::string> request{"1", "1", "1", "1", "123", "2", "", "10", "0", "0", "1"};
+
+  for (auto _ : state) {
+    std::atomic<bool> ended = false;
+    std::thread reader([&] {
+      const std::vector<std::uint8_t> junk(32, 0x13);
+      while (!ended) {
+        std::uint8_t chunk[256];
+        while (::read(reader_pty.master(), chunk, sizeof chunk) > 0) {
+        }
+        if (::write(reader_pty.master(), junk.data(), junk.size()) < 0 && errno != EAGAIN) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+    const double cpu0 = seconds_of(CLOCK_THREAD_CPUTIME_ID);
+    const double wall0 = seconds_of(CLOCK_MONOTONIC);
+    const control::Value result = control.invoke("tkw_hao_p3_2dai", request);
+    flood.wall_s = seconds_of(CLOCK_MONOTONIC) - wall0;
+    flood.cpu_s = seconds_of(CLOCK_THREAD_CPUTIME_ID) - cpu0;
+    ended = true;
+    reader.join();
+    if (result != control::Value(std::int16_t{0})) {
+      state.SkipWithError("the flooded request did not fail at its time-out");
+      return;
+    }
+    flood.ran = true;
+  }
+  state.counters["cpu_per_wall_pct"] = 100.0 * flood.cpu_s / flood.wall_s;
+  state.counters["wall_per_specified"] = flood.wall_s / flood_specified_s;
+}
+
+BENCHMARK(BM_FloodedSlipWait)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace tkw::bench
 
@@ -220,5 +278,12 @@ int main(int argc, char** argv) {
         latency.front(), latency[latency.size() / 2], latency.back(), done_bound_ms,
         latency.back() <= done_bound_ms ? "met" : "MISSED");
   }
-  return f.ran && !slip_runs.empty() ? 0 : 1;
+  if (flood.ran) {
+    const double pct = 100.0 * flood.cpu_s / flood.wall_s;
+    std::printf(
+        "flooded slip wait: ended after %.3f s (time-out 1 s: %.1f s specified), processor time"
+        " of the calling thread %.4f%%  goal < 1%%: %s\n",
+        flood.wall_s, flood_specified_s, pct, pct < 1.0 ? "met" : "MISSED");
+  }
+  return f.ran && !slip_runs.empty() && flood.ran ? 0 : 1;
 }
