@@ -29,17 +29,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "control/user_control.h"
 #include "link/keys.h"
 #include "platform/clock.h"
-#include "platform/message_box.h"
 #include "platform/posix_serial.h"
-#include "support/pty_pair.h"
+#include "pty_control.h"
 
 namespace tkw::bench {
 namespace {
-
-using testing::PtyPair;
 
 using platform::Duration;
 
@@ -204,14 +200,8 @@ std::array<std::vector<Figures>, senders.size()> runs;
 std::size_t turn = 0;
 
 void BM_KeyPacingSideBySide(benchmark::State& state) {
-  PtyPair keypad_pty;
-  PtyPair slips_pty;
-  platform::SystemClock clock;
-  StampingBackend backend({{1, keypad_pty.path()}, {3, slips_pty.path()}}, 1);
-  platform::MessageBox message_box;
-  control::UserControl1 control(link::Platform{clock, backend, message_box});
-  const std::vector<std::string> ports{"1", "3"};
-  if (control.invoke("tkw_init", ports) != control::Value(std::int16_t{4})) {
+  PtyControl<StampingBackend> rig(std::int16_t{1});  // stamps the keypad port
+  if (!rig.init()) {
     state.SkipWithError("the pseudo-terminals did not open");
     return;
   }
@@ -222,16 +212,16 @@ void BM_KeyPacingSideBySide(benchmark::State& state) {
       const std::size_t s = (turn + k) % senders.size();
       std::vector<Duration> arrivals;
       arrivals.reserve(keys);
-      backend.stamps.clear();
-      backend.stamps.reserve(keys);
+      rig.backend.stamps.clear();
+      rig.backend.stamps.reserve(keys);
       std::size_t malformed = 0;
       std::atomic<bool> stop{false};
       std::thread reader(
-          [&] { read_frames(keypad_pty.master(), keys, stop, arrivals, malformed); });
+          [&] { read_frames(rig.keypad.master(), keys, stop, arrivals, malformed); });
 
       const Duration cpu0 = thread_cpu();
       const Duration wall0 = monotonic_now();
-      senders[s].send(control);
+      senders[s].send(rig.control);
       const Duration wall = monotonic_now() - wall0;
       const Duration cpu = thread_cpu() - cpu0;
 
@@ -239,12 +229,13 @@ void BM_KeyPacingSideBySide(benchmark::State& state) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
       stop.store(true);
       reader.join();
-      if (arrivals.size() != keys || backend.stamps.size() != keys || malformed != 0) {
+      if (arrivals.size() != keys || rig.backend.stamps.size() != keys || malformed != 0) {
         state.SkipWithError("the reader did not decode every frame");
         return;
       }
-      runs[s].push_back({span_of(arrivals), span_of(backend.stamps), gaps_of(backend.stamps),
-                         gaps_of(arrivals), double(cpu.count()) / double(wall.count())});
+      runs[s].push_back({span_of(arrivals), span_of(rig.backend.stamps),
+                         gaps_of(rig.backend.stamps), gaps_of(arrivals),
+                         double(cpu.count()) / double(wall.count())});
       if (s == tkwocx) state.SetIterationTime(double(wall.count()) / 1e9);
     }
     ++turn;

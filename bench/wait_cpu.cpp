@@ -31,7 +31,7 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/posix_serial.h"
-#include "support/pty_pair.h"
+#include "pty_control.h"
 
 namespace tkw::bench {
 namespace {
@@ -146,14 +146,8 @@ bool play_reader(int reader_master, int keypad_master, std::chrono::milliseconds
 }
 
 void BM_SlipWait(benchmark::State& state) {
-  PtyPair keypad_pty;
-  PtyPair reader_pty;
-  platform::SystemClock clock;
-  platform::PosixSerialBackend backend({{1, keypad_pty.path()}, {3, reader_pty.path()}});
-  platform::MessageBox message_box;
-  control::UserControl1 control(link::Platform{clock, backend, message_box});
-  const std::vector<std::string> ports{"1", "3"};
-  if (control.invoke("tkw_init", ports) != control::Value(std::int16_t{4})) {
+  PtyControl<> rig;
+  if (!rig.init()) {
     state.SkipWithError("the pseudo-terminals did not open");
     return;
   }
@@ -168,11 +162,11 @@ void BM_SlipWait(benchmark::State& state) {
       bool played = false;
       std::thread reader([&] {
         played =
-            play_reader(reader_pty.master(), keypad_pty.master(), done_after, done_to_enter_ms);
+            play_reader(rig.reader.master(), rig.keypad.master(), done_after, done_to_enter_ms);
       });
       const double cpu0 = seconds_of(CLOCK_THREAD_CPUTIME_ID);
       const double wall0 = seconds_of(CLOCK_MONOTONIC);
-      const control::Value result = control.invoke("tkw_hao_p3_2dai", request);
+      const control::Value result = rig.control.invoke("tkw_hao_p3_2dai", request);
       const double wall = seconds_of(CLOCK_MONOTONIC) - wall0;
       const double cpu = seconds_of(CLOCK_THREAD_CPUTIME_ID) - cpu0;
       reader.join();
@@ -199,14 +193,8 @@ FloodFigures flood;
 constexpr double flood_specified_s = 2.1;
 
 void BM_FloodedSlipWait(benchmark::State& state) {
-  PtyPair keypad_pty;
-  PtyPair reader_pty;
-  platform::SystemClock clock;
-  platform::PosixSerialBackend backend({{1, keypad_pty.path()}, {3, reader_pty.path()}});
-  platform::MessageBox message_box;
-  control::UserControl1 control(link::Platform{clock, backend, message_box});
-  const std::vector<std::string> ports{"1", "3"};
-  if (control.invoke("tkw_init", ports) != control::Value(std::int16_t{4})) {
+  PtyControl<> rig;
+  if (!rig.init()) {
     state.SkipWithError("the pseudo-terminals did not open");
     return;
   }
@@ -218,15 +206,15 @@ void BM_FloodedSlipWait(benchmark::State& state) {
       const std::vector<std::uint8_t> junk(32, 0x13);
       while (!ended) {
         std::uint8_t chunk[256];
-        while (::read(reader_pty.master(), chunk, sizeof chunk) > 0) {
+        while (::read(rig.reader.master(), chunk, sizeof chunk) > 0) {
         }
-        if (::write(reader_pty.master(), junk.data(), junk.size()) < 0 && errno != EAGAIN) return;
+        if (::write(rig.reader.master(), junk.data(), junk.size()) < 0 && errno != EAGAIN) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
     });
     const double cpu0 = seconds_of(CLOCK_THREAD_CPUTIME_ID);
     const double wall0 = seconds_of(CLOCK_MONOTONIC);
-    const control::Value result = control.invoke("tkw_hao_p3_2dai", request);
+    const control::Value result = rig.control.invoke("tkw_hao_p3_2dai", request);
     flood.wall_s = seconds_of(CLOCK_MONOTONIC) - wall0;
     flood.cpu_s = seconds_of(CLOCK_THREAD_CPUTIME_ID) - cpu0;
     ended = true;
