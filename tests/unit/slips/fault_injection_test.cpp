@@ -202,10 +202,6 @@ struct Sequence {
   int flooded = 0;
 };
 
-std::int64_t ms_of(Duration d) {
-  return std::chrono::duration_cast<milliseconds>(d).count();
-}
-
 // Requests one after another on one control, each with its own reader behaviours, with the host
 // idling between them (processing events or not) until the reader has fallen silent.
 void run_sequence(std::uint32_t seed, Sequence& run) {
