@@ -32,6 +32,23 @@ const KeyRow* find_code(std::uint8_t code, bool extended) {
   return nullptr;
 }
 
+// Writes a key's frame, one write a byte: the keypad emulator reads the frame byte by byte. Then
+// the key's pause, counted from the moment the last byte has been written: the emulator sees the
+// key when its frame is complete, so however long the frame's writes took (a thread stopped
+// between two bytes on a loaded machine), the next key comes no sooner than a whole pause after it.
+void write_frame(const Keypad& keypad, std::span<const std::uint8_t> bytes, std::int16_t pause) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    try {
+      keypad.port.output(bytes.subspan(i, 1));
+    } catch (const Error& error) {
+      // The keypad now holds part of a frame; the next key would complete it into another key.
+      if (i > 0) keypad.port.stop_writes(error.what());
+      throw;
+    }
+  }
+  keypad.clock.sleep_until(keypad.clock.now() + platform::Millis(pause < 0 ? 0 : pause));
+}
+
 }  // namespace
 
 const KeyRow& key_row(Key key) {
@@ -58,23 +75,7 @@ void press(const Keypad& keypad, Key key, std::int16_t yanchi) {
   const std::array<std::uint8_t, 3> plain{row.code, frame_separator, row.code};
   const std::span<const std::uint8_t> frame =
       row.extended ? std::span<const std::uint8_t>(extended) : std::span<const std::uint8_t>(plain);
-  // One write a byte: the keypad emulator reads the frame byte by byte. The pause runs from the
-  // moment the first byte has been written, so that writing the rest of the frame and waking up
-  // are part of it rather than added to every key; the next frame starts when it ends. The clock
-  // is read after that write, not before it: a frame that goes out late, however late (a thread
-  // stopped on a loaded machine), moves the next one by as much, and two frames never start
-  // closer together than the pause between them.
-  keypad.port.output(frame.first(1));
-  const platform::Duration frame_started = keypad.clock.now();
-  try {
-    for (const std::uint8_t& byte : frame.subspan(1))
-      keypad.port.output({&byte, 1});
-  } catch (const Error& error) {
-    // The keypad now holds part of a frame; the next key would complete it into another key.
-    keypad.port.stop_writes(error.what());
-    throw;
-  }
-  keypad.clock.sleep_until(frame_started + platform::Millis(pause < 0 ? 0 : pause));
+  write_frame(keypad, frame, static_cast<std::int16_t>(pause));
 }
 
 // The general rule's characters besides the digits, tested in this order; case matters except

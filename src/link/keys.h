@@ -92,9 +92,11 @@ struct Keypad {
 };
 
 // One key: its frame (one write a byte), then its pause: `yanchi`, or arrow_extra_delay + `yanchi`
-// for an arrow, counted from the frame's first byte (a negative pause is 0). Returns when the pause
-// has ended, so that whatever the caller does next (another key, a fixed wait) comes after it.
-// Throws overflow when an arrow's pause leaves the 16-bit range, before any byte.
+// for an arrow, counted from the moment the frame's last byte has been written (a negative pause is
+// 0). Returns when the pause has ended, so that whatever the caller does next (another key, a fixed
+// wait) comes after it. Throws overflow when an arrow's pause leaves the 16-bit range, before any
+// byte. A write that fails after the frame's first byte leaves the frame torn: the port takes no
+// more writes until it is opened again.
 void press(const Keypad& keypad, Key key, std::int16_t yanchi);
 
 inline void anjian_enter_dll(const Keypad& k, std::int16_t yanchi) {
