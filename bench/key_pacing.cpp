@@ -1,16 +1,21 @@
 // Pacing of a long keyed ticket, 300 digits at a key delay of 5 ms, over one pseudo-terminal:
-// tkwocx (tkw_hao_caizhong through the control) side by side with two reference senders written
+// tkwocx (tkw_hao_caizhong through the control) side by side with three reference senders written
 // here, taking turns within one run and writing one byte a write through the same port:
 //  - plain: a relative nanosleep of the pause after each frame;
-//  - scheduled: frame k at t0 + k x pause (a sleep to 60 us before, a spin for the rest).
+//  - scheduled: frame k at t0 + k x pause (a sleep to 60 us before, a spin for the rest), which
+//    lets a frame's writes eat into the pause after it;
+//  - after: the whole pause after each frame, to a deadline read once the frame's last byte has
+//    been written, with the same sleep and spin: the best a sender can do when no key may follow
+//    its frame sooner than a whole pause.
 // A reader thread on the master side decodes the frames and stamps their arrival; the device under
-// the keypad port stamps the first write of each frame at the sender.
+// the keypad port stamps, at the sender, when each frame's first write began and its last ended.
 //
 // Figures per sender: the span from the first frame's start to the last's over 299 pauses, at the
-// reader and at the sender; the shortest and the 5th-percentile gap between two frame starts over
-// the pause, at the sender and at the reader; the sending thread's processor time over the wall
-// time of its keying. Goals: tkwocx's median span at the reader within 0.002 of the scheduled
-// reference's, and no gap at tkwocx's sender shorter than the pause.
+// reader and at the sender; the shortest and the 5th-percentile gap from a frame's last byte to the
+// next frame's first over the pause, at the sender; the same for the gap between two frames'
+// arrivals at the reader; the sending thread's processor time over the wall time of its keying.
+// Goals: tkwocx's median span at the reader within 0.002 of the "after" reference's in the same
+// run, on a quiet machine, and no gap after a frame at tkwocx's sender shorter than the pause.
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,7 +46,7 @@ using platform::Duration;
 
 constexpr std::size_t keys = 300;
 constexpr int pause_ms = 5;
-constexpr Duration scheduled_spin = std::chrono::microseconds(60);
+constexpr Duration reference_spin = std::chrono::microseconds(60);
 
 Duration monotonic_now() {
   timespec ts{};
@@ -55,17 +60,24 @@ Duration thread_cpu() {
   return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
 }
 
-// The keypad device with a stamp of the time each frame's first byte was handed to the line.
+// When a frame went out at the sender: its first write began, its last write ended.
+struct FrameStamp {
+  Duration first;
+  Duration last;
+};
+
+// The keypad device, stamping each frame's writes.
 class StampingDevice final : public platform::SerialDevice {
  public:
-  StampingDevice(std::unique_ptr<platform::SerialDevice> inner, std::vector<Duration>& stamps)
+  StampingDevice(std::unique_ptr<platform::SerialDevice> inner, std::vector<FrameStamp>& stamps)
       : inner_(std::move(inner)), stamps_(stamps) {}
   void configure(const platform::LineSettings& settings) override { inner_->configure(settings); }
   void write(std::span<const std::uint8_t> bytes) override {
-    if (!decoder_.pending()) stamps_.push_back(monotonic_now());
-    for (std::uint8_t byte : bytes)
-      decoder_.push(byte);
+    if (!decoder_.pending()) stamps_.push_back({monotonic_now(), Duration{}});
     inner_->write(bytes);
+    for (std::uint8_t byte : bytes) {
+      if (decoder_.push(byte)) stamps_.back().last = monotonic_now();
+    }
   }
   std::size_t read(std::span<std::uint8_t> into) override { return inner_->read(into); }
   void discard_input() override { inner_->discard_input(); }
@@ -74,7 +86,7 @@ class StampingDevice final : public platform::SerialDevice {
 
  private:
   std::unique_ptr<platform::SerialDevice> inner_;
-  std::vector<Duration>& stamps_;
+  std::vector<FrameStamp>& stamps_;
   link::KeyFrameDecoder decoder_;
 };
 
@@ -88,7 +100,7 @@ class StampingBackend final : public platform::SerialBackend {
     if (port != stamped_) return device;
     return std::make_unique<StampingDevice>(std::move(device), stamps);
   }
-  std::vector<Duration> stamps;
+  std::vector<FrameStamp> stamps;
 
  private:
   platform::PosixSerialBackend posix_;
@@ -131,6 +143,13 @@ void nanosleep_until(Duration deadline) {
   }
 }
 
+// The references' sleep: to reference_spin before `at`, then a spin for the rest.
+void sleep_and_spin_until(Duration at) {
+  if (at - monotonic_now() > reference_spin) nanosleep_until(at - reference_spin);
+  while (monotonic_now() < at) {
+  }
+}
+
 std::string digits() {
   std::string text;
   for (std::size_t i = 0; i < keys; ++i)
@@ -138,13 +157,13 @@ std::string digits() {
   return text;
 }
 
-enum SenderIndex : std::size_t { plain, scheduled, tkwocx };
+enum SenderIndex : std::size_t { plain, scheduled, after, tkwocx };
 struct Sender {
   const char* name;
   std::function<void(control::UserControl1&)> send;
 };
 
-const std::array<Sender, 3> senders{{
+const std::array<Sender, 4> senders{{
     {"plain",
      [](control::UserControl1& control) {
        const timespec pause{0, pause_ms * 1'000'000L};
@@ -157,11 +176,15 @@ const std::array<Sender, 3> senders{{
      [](control::UserControl1& control) {
        const Duration t0 = monotonic_now();
        for (std::size_t i = 0; i < keys; ++i) {
-         const Duration at = t0 + std::chrono::milliseconds(pause_ms) * static_cast<long>(i);
-         if (at - monotonic_now() > scheduled_spin) nanosleep_until(at - scheduled_spin);
-         while (monotonic_now() < at) {
-         }
+         sleep_and_spin_until(t0 + std::chrono::milliseconds(pause_ms) * static_cast<long>(i));
          write_frame(control.form1().MSComm, link::digit_key(static_cast<int>(i % 10)));
+       }
+     }},
+    {"after",
+     [](control::UserControl1& control) {
+       for (std::size_t i = 0; i < keys; ++i) {
+         write_frame(control.form1().MSComm, link::digit_key(static_cast<int>(i % 10)));
+         sleep_and_spin_until(monotonic_now() + std::chrono::milliseconds(pause_ms));
        }
      }},
     {"tkwocx",
@@ -176,13 +199,33 @@ struct Gaps {
   double p5 = 0;
 };
 
-// Gaps between consecutive stamps over the pause.
-Gaps gaps_of(const std::vector<Duration>& stamps) {
-  std::vector<double> gaps;
-  for (std::size_t i = 1; i < stamps.size(); ++i)
-    gaps.push_back(double((stamps[i] - stamps[i - 1]).count()) / (1e6 * pause_ms));
+Gaps gaps_over_pause(std::vector<Duration> gaps) {
   std::sort(gaps.begin(), gaps.end());
-  return {gaps.front(), gaps[gaps.size() / 20]};
+  const auto ratio = [](Duration gap) { return double(gap.count()) / (1e6 * pause_ms); };
+  return {ratio(gaps.front()), ratio(gaps[gaps.size() / 20])};
+}
+
+// Gaps between consecutive arrivals over the pause.
+Gaps arrival_gaps(const std::vector<Duration>& arrivals) {
+  std::vector<Duration> gaps;
+  for (std::size_t i = 1; i < arrivals.size(); ++i)
+    gaps.push_back(arrivals[i] - arrivals[i - 1]);
+  return gaps_over_pause(std::move(gaps));
+}
+
+// Gaps from each frame's last write to the next frame's first over the pause.
+Gaps after_frame_gaps(const std::vector<FrameStamp>& stamps) {
+  std::vector<Duration> gaps;
+  for (std::size_t i = 1; i < stamps.size(); ++i)
+    gaps.push_back(stamps[i].first - stamps[i - 1].last);
+  return gaps_over_pause(std::move(gaps));
+}
+
+std::vector<Duration> frame_starts(const std::vector<FrameStamp>& stamps) {
+  std::vector<Duration> starts;
+  for (const FrameStamp& stamp : stamps)
+    starts.push_back(stamp.first);
+  return starts;
 }
 
 double span_of(const std::vector<Duration>& stamps) {
@@ -233,8 +276,8 @@ void BM_KeyPacingSideBySide(benchmark::State& state) {
         state.SkipWithError("the reader did not decode every frame");
         return;
       }
-      runs[s].push_back({span_of(arrivals), span_of(rig.backend.stamps),
-                         gaps_of(rig.backend.stamps), gaps_of(arrivals),
+      runs[s].push_back({span_of(arrivals), span_of(frame_starts(rig.backend.stamps)),
+                         after_frame_gaps(rig.backend.stamps), arrival_gaps(arrivals),
                          double(cpu.count()) / double(wall.count())});
       if (s == tkwocx) state.SetIterationTime(double(wall.count()) / 1e9);
     }
@@ -270,7 +313,8 @@ int main(int argc, char** argv) {
   std::printf("\n%zu keys, pause %d ms; span = (last frame start - first) / (%zu x pause)\n", keys,
               pause_ms, keys - 1);
   std::printf(
-      "sender     run  span reader  span sender  gap sender min / p5  gap reader min / p5  cpu\n");
+      "sender     run  span reader  span sender  gap after frame      gap reader min / p5  cpu\n"
+      "                                          at sender min / p5\n");
   std::array<double, senders.size()> spans{};
   double tkwocx_shortest = 0;
   for (std::size_t s = 0; s < senders.size(); ++s) {
@@ -301,11 +345,12 @@ int main(int argc, char** argv) {
         senders[s].name, spans[s], median(sender_span), sender_min, median(sender_p5), reader_min,
         median(reader_p5), 100 * median(cpu));
   }
-  const double difference = spans[tkwocx] - spans[scheduled];
+  const double difference = spans[tkwocx] - spans[after];
   std::printf(
-      "tkwocx span - scheduled span (medians at the reader): %+.5f  goal within 0.002: %s\n",
+      "tkwocx span - after span (medians at the reader): %+.5f  goal within 0.002 on a quiet "
+      "machine: %s\n",
       difference, std::abs(difference) <= 0.002 ? "met" : "MISSED");
-  std::printf("shortest gap at tkwocx's sender / pause: %.6f  goal >= 1: %s\n", tkwocx_shortest,
-              tkwocx_shortest >= 1.0 ? "met" : "MISSED");
+  std::printf("shortest gap after a frame at tkwocx's sender / pause: %.6f  goal >= 1: %s\n",
+              tkwocx_shortest, tkwocx_shortest >= 1.0 ? "met" : "MISSED");
   return 0;
 }
