@@ -57,7 +57,8 @@ extern "C" {
 /* A key or a slip for a port that is not open: tkw_init was not called or could not open it. */
 #define TKW_ERROR_PORT_NOT_OPEN 8018
 /* The device failed a read or a write, or did not take the bytes in time; after a key broke off
- * part-way, every later key on that port fails until tkw_init opens it again. */
+ * part-way, every later key on that port fails until tkw_init opens it again, which first sends
+ * the rest of that key. */
 #define TKW_ERROR_PORT_IO 8020
 /* and the library's: */
 /* Memory ran out; the error texts may then be NULL. */

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <limits>
 #include <span>
+#include <utility>
 
 #include "link/text.h"
 #include "platform/error.h"
@@ -32,17 +33,23 @@ const KeyRow* find_code(std::uint8_t code, bool extended) {
   return nullptr;
 }
 
-// Writes a key's frame, one write a byte: the keypad emulator reads the frame byte by byte. Then
-// the key's pause, counted from the moment the last byte has been written: the emulator sees the
-// key when its frame is complete, so however long the frame's writes took (a thread stopped
-// between two bytes on a loaded machine), the next key comes no sooner than a whole pause after it.
-void write_frame(const Keypad& keypad, std::span<const std::uint8_t> bytes, std::int16_t pause) {
+// Writes a frame's bytes, or the rest of a torn one (`begun`), one write a byte: the keypad
+// emulator reads the frame byte by byte. Then the key's pause, counted from the moment the last
+// byte has been written: the emulator sees the key when its frame is complete, so however long
+// the frame's writes took (a thread stopped between two bytes on a loaded machine), the next key
+// comes no sooner than a whole pause after it.
+void write_frame(const Keypad& keypad, std::span<const std::uint8_t> bytes, bool begun,
+                 std::int16_t pause) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     try {
       keypad.port.output(bytes.subspan(i, 1));
     } catch (const Error& error) {
-      // The keypad now holds part of a frame; the next key would complete it into another key.
-      if (i > 0) keypad.port.stop_writes(error.what());
+      if (begun || i > 0) {
+        // The keypad now holds part of a frame; the next key would complete it into another key.
+        keypad.torn = TornFrame{keypad.port.comm_port(),
+                                platform::Bytes(bytes.begin() + i, bytes.end()), pause};
+        keypad.port.stop_writes(error.what());
+      }
       throw;
     }
   }
@@ -75,7 +82,14 @@ void press(const Keypad& keypad, Key key, std::int16_t yanchi) {
   const std::array<std::uint8_t, 3> plain{row.code, frame_separator, row.code};
   const std::span<const std::uint8_t> frame =
       row.extended ? std::span<const std::uint8_t>(extended) : std::span<const std::uint8_t>(plain);
-  write_frame(keypad, frame, static_cast<std::int16_t>(pause));
+  write_frame(keypad, frame, false, static_cast<std::int16_t>(pause));
+}
+
+void finish_torn_frame(const Keypad& keypad) {
+  if (!keypad.torn || keypad.torn->port != keypad.port.comm_port()) return;
+  const TornFrame owed = std::move(*keypad.torn);
+  keypad.torn.reset();
+  write_frame(keypad, owed.rest, true, owed.pause);
 }
 
 // The general rule's characters besides the digits, tested in this order; case matters except

@@ -81,11 +81,21 @@ inline constexpr std::array<KeyRow, 32> key_table{{
 const KeyRow& key_row(Key key);
 Key digit_key(int digit);
 
-// What a key routine needs: the keypad port, the clock it pauses on, and the arrows' extra pause.
+// The rest of a frame that a failing write cut short, owed to the line it was cut on: the keypad
+// emulator there holds the frame's first bytes and reads whatever comes next as the rest of it.
+struct TornFrame {
+  std::int16_t port = 0;  // the port number the frame was cut on
+  platform::Bytes rest;
+  std::int16_t pause = 0;  // the key's pause, owed after the rest as after any frame
+};
+
+// What a key routine needs: the keypad port, the clock it pauses on, the arrows' extra pause, and
+// the frame a failing write left torn, if any.
 struct Keypad {
   platform::SerialPort& port;
   platform::Clock& clock;
   const std::int16_t& arrow_extra_delay;
+  std::optional<TornFrame>& torn;
 
   // A fixed wait of the caller's, from now; a negative span pauses 0 ms.
   void pause(std::int64_t ms) const;
@@ -95,9 +105,14 @@ struct Keypad {
 // for an arrow, counted from the moment the frame's last byte has been written (a negative pause is
 // 0). Returns when the pause has ended, so that whatever the caller does next (another key, a fixed
 // wait) comes after it. Throws overflow when an arrow's pause leaves the 16-bit range, before any
-// byte. A write that fails after the frame's first byte leaves the frame torn: the port takes no
-// more writes until it is opened again.
+// byte. A write that fails after the frame's first byte leaves the frame torn: the rest is kept in
+// `keypad.torn` and the port takes no more writes until it is opened again.
 void press(const Keypad& keypad, Key key, std::int16_t yanchi);
+
+// On a port opened again on the line a frame was torn on: writes the rest of that frame, then the
+// key's pause, so that the keys that follow are read as keys of their own. Nothing when no frame
+// is owed to this port. Throws as press does; what is still owed stays kept.
+void finish_torn_frame(const Keypad& keypad);
 
 inline void anjian_enter_dll(const Keypad& k, std::int16_t yanchi) {
   press(k, Key::enter, yanchi);

@@ -104,6 +104,13 @@ std::int16_t init_com_m1cd(TerminalLink& terminal, std::int16_t com_port1, std::
     keys.set_in_buffer_count(0);
     keys.set_out_buffer_count(0);
   });
+  if (keys_open) {
+    try {
+      finish_torn_frame(terminal.keypad());
+    } catch (const Error&) {
+      // The line failed again: its writes stay stopped and the rest of the frame stays owed.
+    }
+  }
 
   return static_cast<std::int16_t>((slips_open ? 1 : 0) + (keys_open ? 2 : 0));
 }

@@ -43,7 +43,7 @@ class TerminalLink {
   TerminalLink(const TerminalLink&) = delete;
   TerminalLink& operator=(const TerminalLink&) = delete;
 
-  Keypad keypad() { return Keypad{MSComm, clock, state.arrow_extra_delay}; }
+  Keypad keypad() { return Keypad{MSComm, clock, state.arrow_extra_delay, torn_frame_}; }
   SlipReader slip_reader() { return SlipReader{MSComm2, reply_, message_box}; }
   const ReplyState& reply() const { return reply_; }
 
@@ -65,11 +65,13 @@ class TerminalLink {
   friend void end_slip_request(TerminalLink& terminal);
 
   ReplyState reply_;
+  std::optional<TornFrame> torn_frame_;
 };
 
 // Closes both ports, once each has let out what was written to it (for a second at the most), then
-// sets up and opens the slip-reader port and then the keypad port. Bit 0 of the result: the
-// slip-reader port opened; bit 1: the keypad port opened. Never throws.
+// sets up and opens the slip-reader port and then the keypad port. A keypad port opened on the line
+// a failing write left in the middle of a frame first finishes that frame. Bit 0 of the result:
+// the slip-reader port opened; bit 1: the keypad port opened. Never throws.
 std::int16_t init_com_m1cd(TerminalLink& terminal, std::int16_t com_port1, std::int16_t com_port3);
 
 // The receive event of the slip-reader port, the completion poll (Timer2) and the seconds tick

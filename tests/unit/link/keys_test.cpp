@@ -147,9 +147,96 @@ TEST_F(KeysTest, AFrameTornByAFailingWriteStopsThePortUntilItIsOpenedAgain) {
   EXPECT_EQ(error_of([&] { link::anjian_dll(keypad(), "12", 10); }), ErrorKind::port_io);
   EXPECT_EQ(wire.written(), (Bytes{0x0E, 0x2B}));
 
-  rig.open_ports();
+  rig.call("tkw_init", {"1", "2"});
   rig.call("tkw_hao_return", {"10"});
-  EXPECT_EQ(wire.written(), (Bytes{0x0E, 0x2B, 0x0E}));
+  EXPECT_EQ(wire.written(), (Bytes{0x0E, 0x2B, 0x0E, 0x0E, 0x2B, 0x0E}));
+}
+
+// The line a frame was torn on holds its first bytes: opening the port again first finishes that
+// frame, with its key's pause, so that the keys that follow are read as keys of their own.
+TEST(TornFrame, OpeningThePortAgainFinishesItBeforeAnyKey) {
+  const struct {
+    const char* name;
+    void (*primitive)(const link::Keypad&, std::int16_t);
+    std::size_t fails_at;  // the byte of the frame whose write fails, from 1
+    Bytes line;
+    std::vector<Stroke> strokes;
+  } rows[] = {
+      {"a key cut before its second byte",
+       link::anjian_backspace_dll,
+       2,
+       {0x15, 0x2B, 0x15, 0x0E, 0x2B, 0x0E},
+       {{"Backspace", 10}, {"Esc", 20}}},
+      {"a key cut before its third byte",
+       link::anjian_backspace_dll,
+       3,
+       {0x15, 0x2B, 0x15, 0x0E, 0x2B, 0x0E},
+       {{"Backspace", 10}, {"Esc", 20}}},
+      {"an arrow cut before its second byte",
+       link::anjian_you_dll,
+       2,
+       {0x60, 0x1A, 0x60, 0x2B, 0x1A, 0x0E, 0x2B, 0x0E},
+       {{"Right", 60}, {"Esc", 20}}},
+      {"an arrow cut before its third byte",
+       link::anjian_you_dll,
+       3,
+       {0x60, 0x1A, 0x60, 0x2B, 0x1A, 0x0E, 0x2B, 0x0E},
+       {{"Right", 60}, {"Esc", 20}}},
+      {"an arrow cut before its last byte",
+       link::anjian_you_dll,
+       5,
+       {0x60, 0x1A, 0x60, 0x2B, 0x1A, 0x0E, 0x2B, 0x0E},
+       {{"Right", 60}, {"Esc", 20}}},
+      {"a key that failed at its first byte left nothing to finish",
+       link::anjian_you_dll,
+       1,
+       {0x0E, 0x2B, 0x0E},
+       {{"Esc", 20}}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Rig rig;
+    rig.open_ports();
+    FakeWire& wire = rig.serial.wire(keypad_port);
+    wire.bytes_before_one_failure = row.fails_at - 1;
+    EXPECT_EQ(error_of([&] { row.primitive(rig.control.form1().keypad(), 10); }),
+              ErrorKind::port_io);
+    EXPECT_EQ(rig.call("tkw_init", {"1", "2"}), control::Value(std::int16_t{4}));
+    rig.call("tkw_hao_return", {"20"});
+    EXPECT_EQ(wire.written(), row.line);
+    EXPECT_EQ(rig.keypad.strokes(), row.strokes);
+  }
+}
+
+TEST_F(KeysTest, ATornFrameIsFinishedOnlyOnTheLineItWasTornOn) {
+  FakeWire& first = rig.serial.wire(keypad_port);
+  FakeWire& other = rig.serial.wire(3);
+  first.bytes_before_one_failure = 1;
+  EXPECT_EQ(error_of([&] { rig.call("tkw_hao_return", {"10"}); }), ErrorKind::port_io);
+
+  rig.call("tkw_init", {"3", "2"});
+  rig.call("tkw_hao_return", {"10"});
+  EXPECT_EQ(other.written(), (Bytes{0x0E, 0x2B, 0x0E}));
+  EXPECT_EQ(first.written(), (Bytes{0x0E}));
+
+  rig.call("tkw_init", {"1", "2"});
+  EXPECT_EQ(first.written(), (Bytes{0x0E, 0x2B, 0x0E}));
+  EXPECT_EQ(other.written(), (Bytes{0x0E, 0x2B, 0x0E}));
+}
+
+TEST_F(KeysTest, ATornFrameThatCannotBeFinishedStaysOwedToItsLine) {
+  FakeWire& wire = rig.serial.wire(keypad_port);
+  wire.bytes_before_failure = 1;
+  EXPECT_EQ(error_of([&] { rig.call("tkw_hao_return", {"10"}); }), ErrorKind::port_io);
+  EXPECT_EQ(rig.call("tkw_init", {"1", "2"}), control::Value(std::int16_t{4}));
+  EXPECT_EQ(error_of([&] { rig.call("tkw_hao_return", {"10"}); }), ErrorKind::port_io);
+  EXPECT_EQ(wire.written(), (Bytes{0x0E}));
+
+  wire.bytes_before_failure.reset();
+  rig.call("tkw_init", {"1", "2"});
+  rig.call("tkw_hao_return", {"10"});
+  EXPECT_EQ(wire.written(), (Bytes{0x0E, 0x2B, 0x0E, 0x0E, 0x2B, 0x0E}));
+  EXPECT_EQ(rig.keypad.keys(), (std::vector<std::string>{"Esc", "Esc"}));
 }
 
 TEST_F(KeysTest, AWriteFailingBetweenFramesLeavesThePortWorking) {
