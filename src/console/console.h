@@ -131,11 +131,12 @@ struct Console {
   std::array<std::string, 5> setting_fields;
 };
 
-// The lists and the saved setting.
+// The lists and the saved setting; a setting that cannot be read leaves the lists at the defaults.
 void init(Console& form);
 void Combo1_Click(Console& form);
 void Combo2_Click(Console& form);
-// Exit, and the window's unloading: both save the setting; neither closes anything.
+// Exit, and the window's unloading: both save the setting, or show a notice when it cannot be
+// saved; neither closes anything.
 void Command6_Click(Console& form);
 void Form_Unload(Console& form);
 

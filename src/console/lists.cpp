@@ -6,10 +6,14 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/prompts.h"
+#include "platform/error.h"
 
 namespace tkw::console {
 
 namespace {
+
+constexpr std::string_view save_failed = "设置保存失败！";
 
 constexpr int sports = 0;   // "中国体育彩票"
 constexpr int welfare = 1;  // "中国福利彩票"
@@ -78,34 +82,33 @@ bool fits(std::string_view field, int count) {
   return position && *position >= -1 && *position < count;
 }
 
-// The five fields, or nothing for a setting of any other number of fields.
-std::optional<Fields> split_fields(std::string_view setting) {
+// The first five fields; a field the setting does not reach stays empty, and any field after the
+// fifth means nothing.
+Fields split_fields(std::string_view setting) {
   Fields fields;
-  for (std::size_t n = 0; n < fields.size(); ++n) {
+  for (std::string& field : fields) {
     const std::size_t at = setting.find('@');
-    const bool last = n + 1 == fields.size();
-    if ((at == std::string_view::npos) != last) return std::nullopt;
-    fields[n] = setting.substr(0, at);
-    if (!last) setting.remove_prefix(at + 1);
+    field = setting.substr(0, at);
+    if (at == std::string_view::npos) break;
+    setting.remove_prefix(at + 1);
   }
   return fields;
 }
 
-// The setting is outside input: a setting of other than five fields counts as damaged whole, and
-// a field that names neither -1 nor a position of its list takes the default's field.
+// The setting is outside input: a field that names neither -1 nor a position of its list, or that
+// is missing, takes the default's field.
 Fields checked_fields(std::string_view setting) {
-  const Fields defaults = *split_fields(default_setting);
-  std::optional<Fields> fields = split_fields(setting);
-  if (!fields) return defaults;
+  const Fields defaults = split_fields(default_setting);
+  Fields fields = split_fields(setting);
   const auto check = [&](std::size_t field, int count) {
-    if (!fits((*fields)[field], count)) (*fields)[field] = defaults[field];
+    if (!fits(fields[field], count)) fields[field] = defaults[field];
   };
   check(family_field, static_cast<int>(families.size()));
-  check(game_field, game_count(*position_of((*fields)[family_field])));
+  check(game_field, game_count(*position_of(fields[family_field])));
   check(port_field, ports);
   check(ticket_interval_field, ticket_intervals);
   check(bet_interval_field, bet_intervals);
-  return *fields;
+  return fields;
 }
 
 // Selects the position that the field names when the list has it; otherwise leaves the list as
@@ -137,6 +140,18 @@ void apply_game(Console& form) {
   select_item(form.Combo4, family == sports && game == kuaiying_481 ? "1" : "500");
 }
 
+// A setting that cannot be read counts as never saved: the lists still fill and take the
+// defaults.
+std::string saved_setting(const Console& form) {
+  try {
+    return form.settings.get(application_title, setting_section, setting_key)
+        .value_or(std::string(default_setting));
+  } catch (const Error&) {
+    return std::string(default_setting);
+  }
+}
+
+// A save that fails shows a notice and leaves the stored setting as it was.
 void save_setting(Console& form) {
   std::string setting;
   for (const ComboBox* list :
@@ -144,15 +159,17 @@ void save_setting(Console& form) {
     if (!setting.empty()) setting += '@';
     setting += std::to_string(list->list_index());
   }
-  form.settings.save(application_title, setting_section, setting_key, setting);
+  try {
+    form.settings.save(application_title, setting_section, setting_key, setting);
+  } catch (const Error&) {
+    tell(form, save_failed);
+  }
 }
 
 }  // namespace
 
 void init(Console& form) {
-  const std::optional<std::string> saved =
-      form.settings.get(application_title, setting_section, setting_key);
-  form.setting_fields = checked_fields(saved ? *saved : default_setting);
+  form.setting_fields = checked_fields(saved_setting(form));
   for (ComboBox* list : {&form.Combo1, &form.Combo2, &form.Combo3, &form.Combo4, &form.Combo5,
                          &form.Combo6, &form.Combo7}) {
     list->clear();

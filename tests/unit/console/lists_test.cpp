@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <array>
 #include <fstream>
+#include <functional>
 
 #include "console/console.h"
-#include "platform/error.h"
-#include "support/errors.h"
 #include "unit/console/console_fixture.h"
 
 namespace tkw::testing {
@@ -80,7 +81,13 @@ TEST_F(Lists, ADamagedSettingFallsBackFieldByField) {
       {"garbage", {0, 1, 0, 9, 0}},
       {"", {0, 1, 0, 9, 0}},
       {"0@1@0@9", {0, 1, 0, 9, 0}},
-      {"1@2@3@4@5@6", {0, 1, 0, 9, 0}},
+      {"1@2@3@4@5@6", {1, 2, 3, 4, 5}},
+      {"1@x@@3", {1, 1, 0, 3, 0}},
+      {"1@3@4@20", {1, 3, 4, 20, 0}},
+      {"1@3@4@20@", {1, 3, 4, 20, 0}},
+      {"1@3", {1, 3, 0, 9, 0}},
+      {"@@@@@@@", {0, 1, 0, 9, 0}},
+      {"0@11@9@27@31@x@y", {0, 11, 9, 27, 31}},
       {"1@x@2@3@4", {1, 1, 2, 3, 4}},
       {"0@11@9@27@31", {0, 11, 9, 27, 31}},
       {"1@11@2@3@4", {1, 1, 2, 3, 4}},  // the welfare family has five games
@@ -98,6 +105,14 @@ TEST_F(Lists, ADamagedSettingFallsBackFieldByField) {
     EXPECT_EQ(form.Combo4.text(), "500") << row.setting;
     EXPECT_EQ(form.Combo7.list_index(), 4) << row.setting;
   }
+}
+
+TEST_F(Lists, EachFieldOfAShortSettingIsKeptOrTakesItsDefault) {
+  store("[form1]\nform1_caption=1@x@@3\n");
+  init(form);
+  EXPECT_EQ(form.setting_fields, (std::array<std::string, 5>{"1", "1", "0", "3", "0"}));
+  Command6_Click(form);
+  EXPECT_EQ(file_bytes(settings_file()), "[form1]\nform1_caption=1@1@0@3@0\n");
 }
 
 TEST_F(Lists, InitTwiceFillsEachListOnce) {
@@ -150,11 +165,34 @@ TEST_F(Lists, OnlyTheNamedHandlersSave) {
   EXPECT_EQ(file_bytes(settings_file()), "[form1]\nform1_caption=0@5@1@1@1\n");
 }
 
-TEST_F(Lists, AFailedSaveReachesTheCaller) {
+TEST_F(Lists, ASettingThatCannotBeReadGivesTheDefaults) {
+  const std::function<void(const std::filesystem::path&)> unreadable[] = {
+      [](const std::filesystem::path& file) { std::filesystem::create_directories(file); },
+      [](const std::filesystem::path& file) {
+        std::filesystem::create_directories(file.parent_path());
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);  // nobody writes it: an open that waits hangs
+      },
+  };
+  for (const auto& make : unreadable) {
+    std::filesystem::remove_all(settings_file());
+    make(settings_file());
+    init(form);
+    EXPECT_EQ(positions(form), (Positions{0, 1, 0, 9, 0}));
+    EXPECT_EQ(form.Combo2.list_count(), 12);
+    EXPECT_EQ(form.Combo4.text(), "500");
+    EXPECT_EQ(form.Combo7.list_index(), 4);
+    EXPECT_EQ(form.setting_fields, (std::array<std::string, 5>{"0", "1", "0", "9", "0"}));
+  }
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(Lists, AFailedSaveShowsANotice) {
   init(form);
   std::filesystem::create_directories(settings_file());  // a folder where the file belongs
-  EXPECT_EQ(error_of([&] { Command6_Click(form); }), ErrorKind::file_io);
-  EXPECT_EQ(error_of([&] { init(form); }), ErrorKind::file_io);
+  Command6_Click(form);
+  Form_Unload(form);
+  EXPECT_EQ(shown, (std::vector<Shown>{notice("设置保存失败！"), notice("设置保存失败！")}));
+  EXPECT_TRUE(std::filesystem::is_directory(settings_file()));
 }
 
 TEST_F(Lists, TheTicketCheckFollowsTheGame) {
