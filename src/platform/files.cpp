@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,22 +36,38 @@ std::optional<std::filesystem::path> base_folder(const char* variable, const cha
   return std::nullopt;
 }
 
-// Closes the descriptor and removes the half-written file unless the rename took it.
+// The temporary file of a save: "." and the file's name, ".", and six characters that mkostemp
+// picks.
+std::string temporary_prefix(const std::filesystem::path& file) {
+  return "." + file.filename().string() + ".";
+}
+constexpr std::size_t temporary_suffix = 6;
+
+// Holds a lock on the file from its creation until it is closed, so that a later save can tell a
+// file left by a save that was killed from one still being written. Closes the descriptor and
+// removes the file unless the rename took it.
 class TemporaryFile {
  public:
   explicit TemporaryFile(const std::filesystem::path& beside) {
-    std::string pattern = (beside.parent_path() / ("." + beside.filename().string())).string();
-    pattern += ".XXXXXX";
+    const std::string pattern =
+        (beside.parent_path() / temporary_prefix(beside)).string() + "XXXXXX";
     name_.assign(pattern.begin(), pattern.end());
     name_.push_back('\0');
     fd_ = mkostemp(name_.data(), O_CLOEXEC);
     if (fd_ < 0) fail("cannot create a file beside", beside, errno);
+    while (::flock(fd_, LOCK_EX) != 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::unlink(name_.data());
+      ::close(fd_);
+      fail("cannot lock", name_.data(), error);
+    }
   }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
   ~TemporaryFile() {
-    if (fd_ >= 0) ::close(fd_);
     if (!renamed_) ::unlink(name_.data());
+    ::close(fd_);
   }
 
   void write_all(std::string_view bytes) {
@@ -61,9 +78,6 @@ class TemporaryFile {
       bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     if (::fsync(fd_) != 0) fail("cannot write", name_.data(), errno);
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) fail("cannot write", name_.data(), errno);
   }
 
   void rename_to(const std::filesystem::path& file) {
@@ -76,6 +90,37 @@ class TemporaryFile {
   int fd_ = -1;
   bool renamed_ = false;
 };
+
+// Removes the temporary files of saves of `file` that were killed before their rename: those
+// whose lock nobody holds.
+void remove_stale_temporaries(const std::filesystem::path& file) {
+  const std::string prefix = temporary_prefix(file);
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(file.parent_path(), error), end;
+       !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (name.size() != prefix.size() + temporary_suffix || !name.starts_with(prefix)) continue;
+    const int fd =
+        ::open(entry->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) continue;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      ::unlink(entry->path().c_str());
+    }
+    ::close(fd);
+  }
+}
+
+// Makes a rename in the folder last through a crash.
+void sync_folder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) fail("cannot sync the folder", folder, errno);
+  const int synced = ::fsync(fd);
+  const int error = errno;
+  ::close(fd);
+  if (synced != 0) fail("cannot sync the folder", folder, error);
+}
 
 // Creates each missing folder of the path with owner-only permissions, as the XDG base folders
 // ask for.
@@ -129,9 +174,11 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& file) {
 void replace_file(const std::filesystem::path& file, std::string_view bytes) {
   if (!file.is_absolute() || !file.has_filename()) fail("cannot write", file, EINVAL);
   make_folders(file.parent_path());
+  remove_stale_temporaries(file);
   TemporaryFile temporary(file);
   temporary.write_all(bytes);
   temporary.rename_to(file);
+  sync_folder(file.parent_path());
 }
 
 }  // namespace tkw::platform

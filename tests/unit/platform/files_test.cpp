@@ -1,6 +1,9 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -45,6 +48,33 @@ TEST(Files, ALinkInTheFilesPlaceIsReplaced) {
   EXPECT_EQ(file_bytes(target), "keep");
   EXPECT_FALSE(std::filesystem::is_symlink(file));
   EXPECT_EQ(file_bytes(file), "new");
+}
+
+// A save killed before its rename leaves its temporary file; the next save of the same file
+// removes it, unless a save still running holds it, and leaves every other name alone.
+TEST(Files, AReplacementRemovesTheTemporaryFilesOfKilledOnes) {
+  TemporaryUserFolders folders;
+  const std::filesystem::path folder = folders.data / "tkwocx";
+  std::filesystem::create_directories(folder);
+  for (const char* name : {".tkw.txt.a1B2c3", ".tkw.txt.ZZZZZZ", ".tkw.txt.abc", ".tkw.txt.abcdefg",
+                           ".tkw.txt.abc123.old", "tkw.txt.abc123", ".other.txt.abc123"}) {
+    std::ofstream(folder / name) << "12";
+  }
+  std::filesystem::create_directory(folder / ".tkw.txt.folder");
+  std::ofstream(folder / ".tkw.txt.in_use") << "3";
+  const int in_use = ::open((folder / ".tkw.txt.in_use").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(in_use, 0);
+  ASSERT_EQ(::flock(in_use, LOCK_EX), 0);
+
+  platform::replace_file(folder / "tkw.txt", "456\r\n");
+  ::close(in_use);
+  EXPECT_EQ(file_bytes(folder / "tkw.txt"), "456\r\n");
+  EXPECT_EQ(folders.entries(),
+            (std::vector<std::string>{"data", "data/tkwocx", "data/tkwocx/.other.txt.abc123",
+                                      "data/tkwocx/.tkw.txt.abc", "data/tkwocx/.tkw.txt.abc123.old",
+                                      "data/tkwocx/.tkw.txt.abcdefg", "data/tkwocx/.tkw.txt.folder",
+                                      "data/tkwocx/.tkw.txt.in_use", "data/tkwocx/tkw.txt",
+                                      "data/tkwocx/tkw.txt.abc123"}));
 }
 
 TEST(Files, ARelativePathIsRefused) {
