@@ -2,10 +2,11 @@
 // as a host would, on the real serial ports or on the simulated terminal.
 //
 // Exit status: 0 when every line was well-formed and every answer written, 1 when a line was
-// malformed or an answer could not be written, 2 for a command line it cannot run.
+// malformed, an answer could not be written or the script could not be read, 2 for a command line
+// it cannot run.
 #include <csignal>
-#include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,8 +16,11 @@
 
 #include "control/user_control.h"
 #include "platform/clock.h"
+#include "platform/error.h"
+#include "platform/input_file.h"
 #include "platform/message_box.h"
 #include "platform/posix_serial.h"
+#include "platform/standard_descriptors.h"
 #include "program/line_trace.h"
 #include "program/script_host.h"
 #include "program/simulated_terminal.h"
@@ -50,6 +54,9 @@ class Devices final : public platform::SerialBackend {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Started without a standard descriptor, the first port would take its number and receive the
+  // answers or the trace.
+  if (!platform::open_missing_standard_descriptors()) return exit_failed;
   // A reader of the answers, the trace or the view that goes away must not end the session: the
   // writes fail instead, and the exit status says so.
   std::signal(SIGPIPE, SIG_IGN);
@@ -103,13 +110,13 @@ int main(int argc, char** argv) {
     return exit_usage;
   }
 
-  std::ifstream file;
-  if (script != "-") {
-    file.open(script, std::ios::binary);
-    if (!file) {
-      std::cerr << "tkwocx: cannot read " << script << '\n';
-      return exit_usage;
-    }
+  std::unique_ptr<platform::InputFile> input;
+  try {
+    input =
+        script == "-" ? platform::InputFile::standard_input() : platform::InputFile::open(script);
+  } catch (const Error& e) {
+    std::cerr << "tkwocx: " << e.what() << '\n';
+    return exit_usage;
   }
 
   platform::SystemClock clock;
@@ -129,8 +136,15 @@ int main(int argc, char** argv) {
   platform::MessageBox message_box;
   control::UserControl1 control(link::Platform{clock, *serial, message_box});
   program::ScriptHost host(control, std::cout);
-  host.run(script == "-" ? std::cin : file);
-  if (!host.all_answered()) std::cerr << "tkwocx: some answers could not be written\n";
+  std::istream lines(input.get());
+  host.run(lines);
+  if (host.read_failure()) {
+    std::cerr << "tkwocx: cannot read the script: " << *host.read_failure() << '\n';
+  }
+  if (!host.all_answered()) {
+    std::cerr << "tkwocx: an answer could not be written; no further line was run\n";
+  }
   const bool views_written = !((simulate || trace) && !std::cerr);
-  return host.all_well_formed() && host.all_answered() && views_written ? 0 : exit_failed;
+  const bool all_done = host.all_well_formed() && host.all_answered() && !host.read_failure();
+  return all_done && views_written ? 0 : exit_failed;
 }

@@ -178,14 +178,28 @@ void ScriptHost::run(std::istream& script) {
   const auto line_ends = [&] {
     ++number;
     if (too_long) {
-      malformed_line(number);
+      line_error(number, "the line is longer than " + std::to_string(longest_line) + " bytes");
     } else {
       run_line(line, number);
     }
     line.clear();
     too_long = false;
   };
-  for (int c = in->sbumpc(); c != std::char_traits<char>::eof(); c = in->sbumpc()) {
+  while (all_answered_) {
+    int c = 0;
+    try {
+      c = in->sbumpc();
+    } catch (const std::exception& failure) {
+      read_failure_ = failure.what();
+      if (!line.empty() || too_long) {
+        line_error(number + 1, "cannot read the script: " + *read_failure_);
+      }
+      return;
+    }
+    if (c == std::char_traits<char>::eof()) {
+      if (!line.empty() || too_long) line_ends();
+      return;
+    }
     if (c == '\n') {
       line_ends();
     } else if (too_long) {
@@ -197,17 +211,15 @@ void ScriptHost::run(std::istream& script) {
       line.push_back(static_cast<char>(c));
     }
   }
-  if (!line.empty() || too_long) line_ends();
 }
 
-void ScriptHost::malformed_line(std::size_t number) {
+void ScriptHost::line_error(std::size_t number, const std::string& message) {
   all_well_formed_ = false;
-  answer(text(
-      Json{{"line", number},
-           {"error",
-            {{"code", static_cast<std::int32_t>(ErrorKind::invalid_call)},
-             {"kind", error_kind_name(ErrorKind::invalid_call)},
-             {"message", "the line is longer than " + std::to_string(longest_line) + " bytes"}}}}));
+  answer(text(Json{{"line", number},
+                   {"error",
+                    {{"code", static_cast<std::int32_t>(ErrorKind::invalid_call)},
+                     {"kind", error_kind_name(ErrorKind::invalid_call)},
+                     {"message", message}}}}));
 }
 
 void ScriptHost::run_line(std::string_view line, std::size_t number) {

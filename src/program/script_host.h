@@ -9,7 +9,9 @@
 // number, a text, or null for none. A failed call answers
 // {"line": n, "call": ..., "error": {"code": 13, "kind": "type mismatch", "message": ...}}; a line
 // that is no such object, or is longer than longest_line, answers {"line": n, "error": {...}} and
-// the script goes on. Blank lines are skipped.
+// the script goes on. Blank lines are skipped. Once an answer cannot be written no further line
+// runs, since nobody could learn what it did; a script that cannot be read to its end stops there,
+// and the line it broke off in answers as an error.
 #pragma once
 
 #include <cstddef>
@@ -32,8 +34,9 @@ class ScriptHost {
   ScriptHost(control::UserControl1& control, std::ostream& answers)
       : control_(control), answers_(answers) {}
 
-  // Every line of `script` until its end. A line longer than longest_line is skipped to its end
-  // without being kept.
+  // Every line of `script` until its end, an answer that cannot be written, or a failure of the
+  // script's stream buffer. A line longer than longest_line is skipped to its end without being
+  // kept.
   void run(std::istream& script);
   // One line, numbered from 1.
   void run_line(std::string_view line, std::size_t number);
@@ -41,11 +44,13 @@ class ScriptHost {
   // Whether every line so far was well-formed, and every answer was written.
   bool all_well_formed() const { return all_well_formed_; }
   bool all_answered() const { return all_answered_; }
+  // Why the script could not be read to its end, when it could not.
+  const std::optional<std::string>& read_failure() const { return read_failure_; }
 
  private:
   struct Request;
   std::string call(const Request& request, std::size_t number);
-  void malformed_line(std::size_t number);
+  void line_error(std::size_t number, const std::string& message);
   void answer(const std::string& text);
   void process_events(std::int64_t ms);
 
@@ -53,6 +58,7 @@ class ScriptHost {
   std::ostream& answers_;
   bool all_well_formed_ = true;
   bool all_answered_ = true;
+  std::optional<std::string> read_failure_;
 };
 
 // --port N=PATH: port N (1 to 32767) is the device at PATH.

@@ -216,6 +216,64 @@ TEST(ScriptHostEndToEnd, AFallbackToTheMachinesSerialPortIsAnnounced) {
             "tkwocx: port 200 is /dev/ttyS199 (no --port 200=PATH and no $TKW_PORT_200)\n");
 }
 
+TEST(ScriptHostEndToEnd, AScriptThatIsAFolderCannotBeRead) {
+  ScriptHostRun host(TKW_SCRIPT_HOST, {.args = {::testing::TempDir()}, .ports = false});
+  EXPECT_EQ(host.finish(), 1);
+  EXPECT_EQ(host.errors(), "tkwocx: cannot read the script: Is a directory\n");
+  EXPECT_TRUE(host.answers().empty());
+}
+
+TEST(ScriptHostEndToEnd, AScriptTerminalThatHangsUpEndsTheSession) {
+  ScriptHostRun host(TKW_SCRIPT_HOST, {.ports = false, .input = ScriptInput::pty});
+  host.send_raw("{\"call\": \"banben\"}\n{\"call\": \"ban");
+  EXPECT_EQ(host.answer(), (Json{{"line", 1}, {"call", "banben"}, {"result", "2.68"}}));
+  host.hang_up_input();
+  EXPECT_EQ(host.finish(), 1);
+  EXPECT_EQ(host.answers(),
+            (std::vector<Json>{{{"line", 2},
+                                {"error",
+                                 {{"code", 5},
+                                  {"kind", "invalid procedure call"},
+                                  {"message", "cannot read the script: Input/output error"}}}}}));
+  EXPECT_EQ(host.errors(), "tkwocx: cannot read the script: Input/output error\n");
+}
+
+// A co-process's parent may hand over its end of a pipe non-blocking: an empty pipe is then no end.
+TEST(ScriptHostEndToEnd, ANonBlockingScriptPipeIsWaitedOn) {
+  ScriptHostRun host(TKW_SCRIPT_HOST, {.ports = false, .input = ScriptInput::nonblocking_pipe});
+  EXPECT_EQ(host.call("banben", {}), (Json{{"call", "banben"}, {"result", "2.68"}}));
+  EXPECT_EQ(host.call("banben", {}), (Json{{"call", "banben"}, {"result", "2.68"}}));
+  EXPECT_EQ(host.finish(), 0);
+  EXPECT_EQ(host.errors(), "");
+}
+
+// Started without standard descriptors, the ports must not take their numbers: the keypad would
+// get the answers between its frames, and the slip reader the trace.
+TEST(ScriptHostEndToEnd, StandardDescriptorsClosedAtStartReachNoDevice) {
+  const std::string script =
+      write_script("closed_descriptors.jsonl",
+                   "{\"call\": \"tkw_init\", \"args\": [\"1\", \"2\"]}\n"
+                   "{\"call\": \"tkw_hao_caizhong\", \"args\": [\"7\", \"0\"]}\n");
+  for (const std::vector<int>& closed : {std::vector<int>{1, 2}, std::vector<int>{0, 1, 2}}) {
+    ScriptHostRun host(TKW_SCRIPT_HOST, {.args = {"--trace", script}, .closed = closed});
+    EXPECT_EQ(host.keys_until("7"), std::vector<std::string>{"7"}) << closed.size();
+    EXPECT_EQ(host.finish(), 0) << closed.size();
+    EXPECT_TRUE(host.reader_bytes().empty())
+        << std::string(host.reader_bytes().begin(), host.reader_bytes().end());
+  }
+}
+
+// tkwocx --simulate examples/p3_session.jsonl | head -1: once an answer is lost, nothing more is
+// keyed.
+TEST(ScriptHostEndToEnd, NoLineRunsAfterAnAnswerCannotBeWritten) {
+  ScriptHostRun host(TKW_SCRIPT_HOST,
+                     {.args = {"--simulate", TKW_SOURCE_DIR "/examples/p3_session.jsonl"},
+                      .ports = false,
+                      .close_answers = true});
+  EXPECT_EQ(host.finish(), 1);
+  EXPECT_EQ(host.errors(), "tkwocx: an answer could not be written; no further line was run\n");
+}
+
 // The keypad line fails before, inside and right after the confirmation keys: whatever went out,
 // no confirmation key shows in the trace, and every bet key does.
 TEST(ScriptHostEndToEnd, AKeypadFailureDuringTheConfirmationShowsNoConfirmationKey) {

@@ -81,14 +81,26 @@ ScriptHostRun::ScriptHostRun(const std::string& program, ScriptHostOptions optio
   }
 
   int in[2], out[2], err[2];
-  check(::pipe2(in, O_CLOEXEC) == 0, "pipe");
+  if (options.input == ScriptInput::pty) {
+    input_pty_.emplace().make_raw();
+    in[0] = input_pty_->slave();
+    in[1] = input_pty_->master();
+  } else {
+    check(::pipe2(in, O_CLOEXEC) == 0, "pipe");
+    if (options.input == ScriptInput::nonblocking_pipe) ::fcntl(in[0], F_SETFL, O_NONBLOCK);
+  }
   check(::pipe2(out, O_CLOEXEC) == 0, "pipe");
   check(::pipe2(err, O_CLOEXEC) == 0, "pipe");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  const int ends[] = {in[0], out[1], err[1]};
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (std::find(options.closed.begin(), options.closed.end(), fd) != options.closed.end()) {
+      posix_spawn_file_actions_addclose(&actions, fd);
+    } else {
+      posix_spawn_file_actions_adddup2(&actions, ends[fd], fd);
+    }
+  }
   // The child starts with SIGPIPE at its default, whatever this process did with it.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -109,10 +121,10 @@ ScriptHostRun::ScriptHostRun(const std::string& program, ScriptHostOptions optio
       posix_spawn(&child_, program.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  ::close(in[0]);
+  if (!input_pty_) ::close(in[0]);
   ::close(out[1]);
   ::close(err[1]);
-  input_ = in[1];
+  input_ = input_pty_ ? -1 : in[1];
   output_ = out[0];
   error_output_ = err[0];
   if (spawned != 0) {
@@ -123,6 +135,7 @@ ScriptHostRun::ScriptHostRun(const std::string& program, ScriptHostOptions optio
   ::fcntl(output_, F_SETFL, O_NONBLOCK);
   ::fcntl(error_output_, F_SETFL, O_NONBLOCK);
   if (options.close_errors) close_fd(error_output_);
+  if (options.close_answers) close_fd(output_);
   // A script host that dies must not kill the test with SIGPIPE on the next send().
   ::signal(SIGPIPE, SIG_IGN);
 }
@@ -154,7 +167,8 @@ void ScriptHostRun::send_raw(std::string_view text) {
   lines_sent_ += static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
   std::size_t sent = 0;
   while (sent < text.size()) {
-    const ssize_t n = ::write(input_, text.data() + sent, text.size() - sent);
+    const ssize_t n =
+        ::write(input_pty_ ? input_pty_->master() : input_, text.data() + sent, text.size() - sent);
     if (n < 0 && errno == EINTR) continue;
     check(n > 0, "writing to the script host");
     sent += static_cast<std::size_t>(n);
@@ -218,8 +232,13 @@ KeyedCall ScriptHostRun::keyed_call(std::string_view method, const std::vector<s
   return keyed;
 }
 
+void ScriptHostRun::hang_up_input() {
+  input_pty_.reset();
+}
+
 int ScriptHostRun::finish() {
   close_fd(input_);
+  input_pty_.reset();
   serve_until([&] { return output_ < 0 && error_output_ < 0; }, "the end of the output");
   const Clock::time_point give_up = Clock::now() + patience;
   int status = 0;
@@ -269,7 +288,10 @@ void ScriptHostRun::serve_once(Clock::time_point give_up) {
     }
   }
   if (reader_) {
-    read_into(reader_->master(), slip_bytes_);
+    platform::Bytes bytes;
+    read_into(reader_->master(), bytes);
+    reader_bytes_.insert(reader_bytes_.end(), bytes.begin(), bytes.end());
+    slip_bytes_.insert(slip_bytes_.end(), bytes.begin(), bytes.end());
     take_slips();
   }
   const Clock::time_point now = Clock::now();

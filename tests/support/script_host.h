@@ -44,11 +44,20 @@ struct KeyedCall {
   std::vector<std::string> keys;
 };
 
+enum class ScriptInput {
+  pipe,
+  nonblocking_pipe,  // a pipe whose reading end this side made non-blocking
+  pty,               // the slave of a pseudo-terminal pair, raw; hang_up_input() hangs it up
+};
+
 struct ScriptHostOptions {
   std::vector<std::string> args{};  // command-line arguments after the --port options
   std::vector<std::string> env{};   // "NAME=value" entries added to the environment
   bool ports = true;                // false: no ptys and no --port options
   bool close_errors = false;        // true: nobody reads standard error
+  bool close_answers = false;       // true: nobody reads standard output
+  ScriptInput input = ScriptInput::pipe;
+  std::vector<int> closed{};  // standard descriptors (0 to 2) that the program starts without
 };
 
 class ScriptHostRun {
@@ -77,7 +86,11 @@ class ScriptHostRun {
   KeyedCall keyed_call(std::string_view method, const std::vector<std::string>& args);
   // Every slip packet so far.
   const std::vector<platform::Bytes>& packets() const { return packets_; }
+  // Every byte the slip reader received so far, packets or not.
+  const platform::Bytes& reader_bytes() const { return reader_bytes_; }
 
+  // Hangs up standard input when it is a pseudo-terminal.
+  void hang_up_input();
   // Closes standard input and returns the exit status once the script host has ended.
   int finish();
   // The answers not taken yet; after finish(), all the rest.
@@ -113,6 +126,7 @@ class ScriptHostRun {
   int error_output_ = -1;
   std::optional<PtyPair> keypad_;  // both nothing without ports
   std::optional<PtyPair> reader_;
+  std::optional<PtyPair> input_pty_;  // with ScriptInput::pty, whose master is input_
   std::string out_;
   std::string errors_;
   KeyFrameReader key_reader_;
@@ -120,6 +134,7 @@ class ScriptHostRun {
   std::size_t keys_taken_ = 0;
   std::size_t lines_sent_ = 0;
   platform::Bytes slip_bytes_;
+  platform::Bytes reader_bytes_;
   std::vector<platform::Bytes> packets_;
   std::vector<Pending> replies_;
 };

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/error.h"
 #include "support/rig.h"
 #include "support/text_lines.h"
 
@@ -150,14 +151,57 @@ TEST_F(ScriptHostTest, ALineJustUnderTheCapIsRun) {
   EXPECT_TRUE(host.all_well_formed());
 }
 
-TEST_F(ScriptHostTest, AnAnswerThatCannotBeWrittenIsCounted) {
-  std::istringstream in("{\"call\": \"banben\"}\n{\"call\": \"banben\"}");
+TEST_F(ScriptHostTest, AfterAnAnswerThatCannotBeWrittenNoLineRuns) {
+  std::istringstream in("{\"call\": \"test1\"}\n{\"call\": \"test1\"}\n{\"call\": \"test1\"}");
   std::ostringstream out;
   out.setstate(std::ios::badbit);
   program::ScriptHost host(rig.control, out);
   host.run(in);
   EXPECT_FALSE(host.all_answered());
   EXPECT_TRUE(host.all_well_formed());
+  EXPECT_EQ(rig.messages, std::vector<std::string>{"hello!"}) << "only the first line ran";
+  EXPECT_EQ(host.read_failure(), std::nullopt);
+}
+
+// Serves its text, then fails as a read of a device that went away does.
+class FailingScript : public std::streambuf {
+ public:
+  explicit FailingScript(std::string text) : text_(std::move(text)) {
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+  }
+
+ protected:
+  int_type underflow() override { throw Error(ErrorKind::file_io, "Input/output error"); }
+
+ private:
+  std::string text_;
+};
+
+TEST_F(ScriptHostTest, AScriptThatCannotBeReadEndsWithTheLineItBrokeOffIn) {
+  const struct {
+    std::string before_failure;
+    std::vector<std::string> answers;
+    bool well_formed;
+  } rows[] = {
+      {"{\"call\": \"banben\"}\n{\"call\": \"ban",
+       {R"({"line":1,"call":"banben","result":"2.68"})",
+        R"({"line":2,"error":{"code":5,"kind":"invalid procedure call","message":)"
+        R"("cannot read the script: Input/output error"}})"},
+       false},
+      {"{\"call\": \"banben\"}\n", {R"({"line":1,"call":"banben","result":"2.68"})"}, true},
+      {"", {}, true},
+  };
+  for (const auto& row : rows) {
+    FailingScript script(row.before_failure);
+    std::istream in(&script);
+    std::ostringstream out;
+    program::ScriptHost host(rig.control, out);
+    host.run(in);
+    EXPECT_EQ(lines_of(out.str()), row.answers) << row.before_failure;
+    EXPECT_EQ(host.read_failure(), "Input/output error");
+    EXPECT_EQ(host.all_well_formed(), row.well_formed) << row.before_failure;
+    EXPECT_TRUE(host.all_answered());
+  }
 }
 
 TEST_F(ScriptHostTest, BlankLinesAndEventPausesAnswerNothing) {
