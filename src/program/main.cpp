@@ -67,6 +67,12 @@ int main(int argc, char** argv) {
       "{\"call\": \"tkw_init\", \"args\": [\"1\", \"2\"]} or {\"do_events_ms\": 500}. Writes one "
       "JSON answer per call to standard output.",
       "tkwocx"};
+  app.footer(
+      "Exit status: 0 when every line was well-formed and answered; 1 when a line was malformed, "
+      "an answer could not be written (no further line then runs) or the script could not be "
+      "read; 2 for a command line it cannot run.\n\nThe methods, with their arguments, results "
+      "and error codes, are described in docs/methods.md in the source tree and in "
+      "share/doc/tkwocx/methods.md under the install prefix.");
   app.set_version_flag("--version", "tkwocx " TKW_PACKAGE_VERSION);
   std::vector<std::string> port_options;
   bool simulate = false;

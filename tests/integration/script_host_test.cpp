@@ -148,6 +148,19 @@ TEST(ScriptHostEndToEnd, ExitStatuses) {
   }
 }
 
+TEST(ScriptHostEndToEnd, TheHelpEndsWithTheExitStatusesAndTheReference) {
+  ScriptHostRun host(TKW_SCRIPT_HOST, {.args = {"--help"}, .ports = false});
+  EXPECT_EQ(host.finish(), 0);
+  const std::string& help = host.output();
+  EXPECT_NE(help.find("Exit status: 0 when every line was well-formed and answered; 1 when"),
+            std::string::npos)
+      << help;
+  EXPECT_TRUE(
+      help.ends_with("docs/methods.md in the source tree and in "
+                     "share/doc/tkwocx/methods.md under the install prefix.\n"))
+      << help;
+}
+
 TEST(ScriptHostEndToEnd, ALineOverTheCapIsAnsweredAndTheSessionGoesOn) {
   ScriptHostRun host(TKW_SCRIPT_HOST, {.ports = false});
   host.send(R"({"call": "banben", "args": [")" + std::string(9 * 1024 * 1024, '1') + "\"]}");
