@@ -240,6 +240,7 @@ TEST(ScriptHostEndToEnd, AScriptTerminalThatHangsUpEndsTheSession) {
   ScriptHostRun host(TKW_SCRIPT_HOST, {.ports = false, .input = ScriptInput::pty});
   host.send_raw("{\"call\": \"banben\"}\n{\"call\": \"ban");
   EXPECT_EQ(host.answer(), (Json{{"line", 1}, {"call", "banben"}, {"result", "2.68"}}));
+  host.wait_until_asleep();  // in its read: the hang-up fails it (a read begun later meets an end)
   host.hang_up_input();
   EXPECT_EQ(host.finish(), 1);
   EXPECT_EQ(host.answers(),
@@ -254,8 +255,10 @@ TEST(ScriptHostEndToEnd, AScriptTerminalThatHangsUpEndsTheSession) {
 // A co-process's parent may hand over its end of a pipe non-blocking: an empty pipe is then no end.
 TEST(ScriptHostEndToEnd, ANonBlockingScriptPipeIsWaitedOn) {
   ScriptHostRun host(TKW_SCRIPT_HOST, {.ports = false, .input = ScriptInput::nonblocking_pipe});
-  EXPECT_EQ(host.call("banben", {}), (Json{{"call", "banben"}, {"result", "2.68"}}));
-  EXPECT_EQ(host.call("banben", {}), (Json{{"call", "banben"}, {"result", "2.68"}}));
+  for (int line = 1; line <= 2; ++line) {
+    host.wait_until_asleep();  // so that it meets the pipe empty
+    EXPECT_EQ(host.call("banben", {}), (Json{{"call", "banben"}, {"result", "2.68"}}));
+  }
   EXPECT_EQ(host.finish(), 0);
   EXPECT_EQ(host.errors(), "");
 }

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -234,6 +236,19 @@ KeyedCall ScriptHostRun::keyed_call(std::string_view method, const std::vector<s
 
 void ScriptHostRun::hang_up_input() {
   input_pty_.reset();
+}
+
+void ScriptHostRun::wait_until_asleep() {
+  const std::string stat_file = "/proc/" + std::to_string(child_) + "/stat";
+  const auto asleep_or_ended = [&] {
+    std::ifstream stat(stat_file);
+    const std::string text((std::istreambuf_iterator<char>(stat)), {});
+    const std::size_t name_end = text.rfind(')');
+    if (name_end == std::string::npos || name_end + 2 >= text.size()) return true;
+    const char state = text[name_end + 2];
+    return state == 'S' || state == 'Z' || state == 'X';
+  };
+  serve_until(asleep_or_ended, "the script host to sleep");
 }
 
 int ScriptHostRun::finish() {

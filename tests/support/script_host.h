@@ -91,6 +91,8 @@ class ScriptHostRun {
 
   // Hangs up standard input when it is a pseudo-terminal.
   void hang_up_input();
+  // Returns once the script host sleeps, as it does while it waits for its next line, or has ended.
+  void wait_until_asleep();
   // Closes standard input and returns the exit status once the script host has ended.
   int finish();
   // The answers not taken yet; after finish(), all the rest.
