@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "control/convert.h"
+#include "link/convert.h"
 #include "platform/error.h"
 
 namespace {
@@ -12,7 +12,7 @@ namespace {
 std::int64_t convert32(std::string_view text, bool& ok) {
   try {
     ok = true;
-    return tkw::control::to_i32(text);
+    return tkw::link::to_i32(text);
   } catch (const tkw::Error& e) {
     if (e.kind() != tkw::ErrorKind::type_mismatch && e.kind() != tkw::ErrorKind::overflow) {
       std::abort();
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool ok32 = false;
   const std::int64_t wide = convert32(text, ok32);
   try {
-    const std::int16_t narrow = tkw::control::to_i16(text);
+    const std::int16_t narrow = tkw::link::to_i16(text);
     if (!ok32 || narrow != wide) std::abort();
   } catch (const tkw::Error& e) {
     const bool fits = ok32 && wide >= -32768 && wide <= 32767;

@@ -1,6 +1,6 @@
 #include "control/bet_args.h"
 
-#include "control/convert.h"
+#include "link/convert.h"
 
 namespace tkw::control {
 
@@ -10,11 +10,11 @@ const std::string& bet_text(Args args, std::size_t position) {
 }
 
 void assign(std::int16_t& field, const std::string& text) {
-  field = to_i16(text);
+  field = link::to_i16(text);
 }
 
 void assign(std::int32_t& field, const std::string& text) {
-  field = to_i32(text);
+  field = link::to_i32(text);
 }
 
 void assign(std::string& field, const std::string& text) {

@@ -4,18 +4,20 @@
 #include <string>
 
 #include "control/bet_args.h"
-#include "control/convert.h"
 #include "control/user_control.h"
 #include "keypad/jstc/jstc.h"
 #include "keypad/match/match.h"
 #include "keypad/numbers/numbers.h"
 #include "keypad/welfare/welfare.h"
+#include "link/convert.h"
 #include "platform/error.h"
 #include "slips/dispatch.h"
 
 namespace tkw::control {
 
 namespace {
+
+using link::to_i16, link::to_i32;
 
 constexpr std::int16_t arrow_pause = 50;
 constexpr std::int16_t reply_poll_interval_ms = 200;

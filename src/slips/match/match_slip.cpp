@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "control/convert.h"
+#include "link/convert.h"
 #include "link/text.h"
 #include "platform/error.h"
 
@@ -67,7 +67,7 @@ std::optional<Cell> parlay_cell(const MatchSlipLayout& layout, const MatchSlip& 
   for (const ParlayPlace& place : layout.parlay) {
     if (place.matches != slip.a4) continue;
     if (!place.by_code) return Cell{first + place.column, place.row};
-    if (!code) code = control::to_i16(slip.a12);
+    if (!code) code = link::to_i16(slip.a12);
     const int row = place.row + (*code - place.first_code);
     if (*code >= place.first_code && *code <= place.last_code) {
       return Cell{first + place.column, row};
@@ -169,7 +169,7 @@ Bytes match_slip_packet(const MatchSlipLayout& layout, const MatchSlip& slip) {
 
   const MatchFields fields(layout, slip);
   for (int m = 0; m < slip.a4; ++m) {
-    const std::int16_t match_no = control::to_i16(fields.match_no(m));
+    const std::int16_t match_no = link::to_i16(fields.match_no(m));
     check_at_most(match_no, max_match_no, "match number");
     const std::string_view play = fields.play(m);
     std::optional<std::string_view> selection;

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string_view>
 
-namespace tkw::control {
+namespace tkw::link {
 
 // Throw type_mismatch for a text that is no number, overflow for one outside the range.
 std::int16_t to_i16(std::string_view text);
 std::int32_t to_i32(std::string_view text);
 
-}  // namespace tkw::control
+}  // namespace tkw::link

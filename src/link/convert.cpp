@@ -1,11 +1,11 @@
-#include "control/convert.h"
+#include "link/convert.h"
 
 #include <limits>
 #include <string>
 
 #include "platform/error.h"
 
-namespace tkw::control {
+namespace tkw::link {
 
 namespace {
 
@@ -83,4 +83,4 @@ std::int32_t to_i32(std::string_view text) {
                                               "signed 32-bit"));
 }
 
-}  // namespace tkw::control
+}  // namespace tkw::link

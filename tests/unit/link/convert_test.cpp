@@ -1,4 +1,4 @@
-#include "control/convert.h"
+#include "link/convert.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "platform/error.h"
 #include "support/errors.h"
 
-namespace tkw::control {
+namespace tkw::link {
 namespace {
 
 using tkw::testing::error_of;
@@ -66,4 +66,4 @@ TEST(Convert, ErrorNumbersAreStable) {
 }
 
 }  // namespace
-}  // namespace tkw::control
+}  // namespace tkw::link
