@@ -238,38 +238,142 @@ TEST_F(WelfareTest, ThreeDGridFollowsItsRule) {
   EXPECT_EQ(outside, (std::vector<std::string>{"1", "2", "9"}));
 }
 
-TEST_F(WelfareTest, EachHostMethodDispatchesItsRoutinesByPlayCode) {
+// Every row keyed through its host method: F11 and the game's menu digit, F2 and the row's play
+// keys, then the parts "12" and "3" with the multiple 3 in the row's shape and the closing Enter.
+TEST_F(WelfareTest, EachHostMethodKeysEveryRowByPlayCode) {
   using namespace keypad::welfare;
+  const std::vector<Stroke> single_block =
+      keyed({"1", "2", "3", "d", "0", "3", "Enter", "Enter", "Enter"});
+  const std::vector<Stroke> line_per_enter =
+      keyed({"1", "2", "Enter", "3", "Enter", "0", "3", "Enter", "Enter"});
+  const std::vector<Stroke> line_multiple_key =
+      keyed({"1", "2", "d", "Up", "0", "3", "Enter", "3", "d", "Up", "0", "3", "Enter", "Enter",
+             "Enter"});
+  const std::vector<Stroke> line_multiple =
+      keyed({"1", "2", "0", "3", "3", "0", "3", "Enter", "Enter"});
+  const std::vector<Stroke> line_a_multiple =
+      keyed({"1", "2", "a", "0", "3", "3", "a", "0", "3", "Enter", "Enter"});
+  const std::vector<Stroke> block_then_multiple =
+      keyed({"1", "2", "3", "Enter", "0", "3", "Enter", "Enter"});
+  const std::vector<Stroke> no_numbers = keyed({"0", "3", "Enter", "Enter"});
   const struct {
     std::string method;
-    std::vector<const Play*> routines;
-  } methods[] = {
-      {"tkw_hao_15x5", {&xuan_hao_jsfc_15x5, &xuan_hao_jsfc_15x5fs, &xuan_hao_jsfc_15x5dt}},
-      {"tkw_hao_3d", {&xuan_hao_jsfc_3d,       &xuan_hao_jsfc_3dzx,     &xuan_hao_jsfc_3dbdzx,
-                      &xuan_hao_jsfc_3dbdzs,   &xuan_hao_jsfc_3dbdzl,   &xuan_hao_jsfc_3dzhbd,
-                      &xuan_hao_jsfc_3ddxdbd,  &xuan_hao_jsfc_3ddxsbd,  &xuan_hao_jsfc_3dwxds,
-                      &xuan_hao_jsfc_3ddxqfs,  &xuan_hao_jsfc_3dzsqfs,  &xuan_hao_jsfc_3dzlqfs,
-                      &xuan_hao_jsfc_3dzhqfs,  &xuan_hao_jsfc_3ddxdqfs, &xuan_hao_jsfc_3ddxsqfs,
-                      &xuan_hao_jsfc_3ddtdx,   &xuan_hao_jsfc_3ddtzs,   &xuan_hao_jsfc_3ddtzl,
-                      &xuan_hao_jsfc_3ddtzh,   &xuan_hao_jsfc_3ddtdxd,  &xuan_hao_jsfc_3ddtdxs,
-                      &xuan_hao_jsfc_3ddxqbd1, &xuan_hao_jsfc_3dzsbd1,  &xuan_hao_jsfc_3dzlbd1,
-                      &xuan_hao_jsfc_3dzhbd1,  &xuan_hao_jsfc_3ddxdbd1, &xuan_hao_jsfc_3ddxsbd1,
-                      &xuan_hao_jsfc_3ddxqfs1, &xuan_hao_jsfc_3dzsfs1,  &xuan_hao_jsfc_3dzlfs1,
-                      &xuan_hao_jsfc_3dzhfs1,  &xuan_hao_jsfc_3ddxdfs1, &xuan_hao_jsfc_3ddxsfs1}},
-      {"tkw_hao_ssq", {&xuan_hao_jsfc_ssq, &xuan_hao_jsfc_ssqfs, &xuan_hao_jsfc_ssqdt}},
-      {"tkw_hao_7lc", {&xuan_hao_jsfc_7lc, &xuan_hao_jsfc_7lcfs, &xuan_hao_jsfc_7lcdt}},
-      {"tkw_hao_sx6x1", {&xuan_hao_jsfc_sx6x1, &xuan_hao_jsfc_sx6x1dxwx}},
-      {"tkw_hao_k3",
-       {&xuan_hao_jsfc_k3, &xuan_hao_jsfc_k3hz, &xuan_hao_jsfc_k3ebt, &xuan_hao_jsfc_k3ethfx,
-        &xuan_hao_jsfc_k3sthtx, &xuan_hao_jsfc_k3slhtx}},
+    std::string a1;
+    std::string menu_digit;
+    std::string play_code;
+    const Play* routine;
+    std::vector<std::string> play_keys;
+    const std::vector<Stroke>& shape_keys;
+  } rows[] = {
+      {"tkw_hao_15x5", "13", "4", "1", &xuan_hao_jsfc_15x5, {}, single_block},
+      {"tkw_hao_15x5", "13", "4", "2", &xuan_hao_jsfc_15x5fs, {"a"}, line_per_enter},
+      {"tkw_hao_15x5", "13", "4", "3", &xuan_hao_jsfc_15x5dt, {"b"}, line_per_enter},
+      {"tkw_hao_sx6x1", "17", "5", "1", &xuan_hao_jsfc_sx6x1, {}, line_multiple_key},
+      {"tkw_hao_sx6x1", "17", "5", "2", &xuan_hao_jsfc_sx6x1dxwx, {"b"}, line_per_enter},
+      {"tkw_hao_k3", "18", "6", "1", &xuan_hao_jsfc_k3, {}, line_multiple},
+      {"tkw_hao_k3", "18", "6", "2", &xuan_hao_jsfc_k3hz, {"b", "5"}, block_then_multiple},
+      {"tkw_hao_k3", "18", "6", "3", &xuan_hao_jsfc_k3ebt, {"b", "1"}, block_then_multiple},
+      {"tkw_hao_k3", "18", "6", "4", &xuan_hao_jsfc_k3ethfx, {"b", "2"}, block_then_multiple},
+      {"tkw_hao_k3", "18", "6", "5", &xuan_hao_jsfc_k3sthtx, {"b", "3"}, no_numbers},
+      {"tkw_hao_k3", "18", "6", "6", &xuan_hao_jsfc_k3slhtx, {"b", "4"}, no_numbers},
+      {"tkw_hao_ssq", "15", "1", "1", &xuan_hao_jsfc_ssq, {}, line_multiple_key},
+      {"tkw_hao_ssq", "15", "1", "2", &xuan_hao_jsfc_ssqfs, {"a"}, line_per_enter},
+      {"tkw_hao_ssq", "15", "1", "3", &xuan_hao_jsfc_ssqdt, {"b"}, line_per_enter},
+      {"tkw_hao_7lc", "16", "3", "1", &xuan_hao_jsfc_7lc, {}, line_multiple_key},
+      {"tkw_hao_7lc", "16", "3", "2", &xuan_hao_jsfc_7lcfs, {"a"}, line_per_enter},
+      {"tkw_hao_7lc", "16", "3", "3", &xuan_hao_jsfc_7lcdt, {"b"}, line_per_enter},
+      {"tkw_hao_3d", "14", "2", "1", &xuan_hao_jsfc_3d, {}, line_multiple},
+      {"tkw_hao_3d", "14", "2", "2", &xuan_hao_jsfc_3dzx, {}, line_a_multiple},
+      {"tkw_hao_3d", "14", "2", "3", &xuan_hao_jsfc_3dbdzx, {"b", "1"}, block_then_multiple},
+      {"tkw_hao_3d", "14", "2", "4", &xuan_hao_jsfc_3dbdzs, {"b", "1", "a"}, block_then_multiple},
+      {"tkw_hao_3d", "14", "2", "5", &xuan_hao_jsfc_3dbdzl, {"b", "1", "b"}, block_then_multiple},
+      {"tkw_hao_3d", "14", "2", "6", &xuan_hao_jsfc_3dzhbd, {"b", "1", "d"}, block_then_multiple},
+      {"tkw_hao_3d", "14", "2", "7", &xuan_hao_jsfc_3ddxdbd, {"b", "1", "e"}, block_then_multiple},
+      {"tkw_hao_3d", "14", "2", "8", &xuan_hao_jsfc_3ddxsbd, {"b", "1", "f"}, block_then_multiple},
+      {"tkw_hao_3d", "14", "2", "9", &xuan_hao_jsfc_3dwxds, {"b", "2"}, line_per_enter},
+      {"tkw_hao_3d", "14", "2", "10", &xuan_hao_jsfc_3ddxqfs, {"b", "3"}, block_then_multiple},
+      {"tkw_hao_3d", "14", "2", "11", &xuan_hao_jsfc_3dzsqfs, {"b", "3", "a"}, block_then_multiple},
+      {"tkw_hao_3d", "14", "2", "12", &xuan_hao_jsfc_3dzlqfs, {"b", "3", "b"}, block_then_multiple},
+      {"tkw_hao_3d", "14", "2", "13", &xuan_hao_jsfc_3dzhqfs, {"b", "3", "d"}, block_then_multiple},
+      {"tkw_hao_3d",
+       "14",
+       "2",
+       "14",
+       &xuan_hao_jsfc_3ddxdqfs,
+       {"b", "3", "e"},
+       block_then_multiple},
+      {"tkw_hao_3d",
+       "14",
+       "2",
+       "15",
+       &xuan_hao_jsfc_3ddxsqfs,
+       {"b", "3", "f"},
+       block_then_multiple},
+      {"tkw_hao_3d", "14", "2", "16", &xuan_hao_jsfc_3ddtdx, {"b", "4"}, block_then_multiple},
+      {"tkw_hao_3d", "14", "2", "17", &xuan_hao_jsfc_3ddtzs, {"b", "4", "a"}, block_then_multiple},
+      {"tkw_hao_3d", "14", "2", "18", &xuan_hao_jsfc_3ddtzl, {"b", "4", "b"}, block_then_multiple},
+      {"tkw_hao_3d", "14", "2", "19", &xuan_hao_jsfc_3ddtzh, {"b", "4", "d"}, block_then_multiple},
+      {"tkw_hao_3d", "14", "2", "20", &xuan_hao_jsfc_3ddtdxd, {"b", "4", "e"}, block_then_multiple},
+      {"tkw_hao_3d", "14", "2", "21", &xuan_hao_jsfc_3ddtdxs, {"b", "4", "f"}, block_then_multiple},
+      {"tkw_hao_3d", "14", "2", "22", &xuan_hao_jsfc_3ddxqbd1, {"b", "0"}, block_then_multiple},
+      {"tkw_hao_3d", "14", "2", "23", &xuan_hao_jsfc_3dzsbd1, {"b", "0", "a"}, block_then_multiple},
+      {"tkw_hao_3d", "14", "2", "24", &xuan_hao_jsfc_3dzlbd1, {"b", "0", "b"}, block_then_multiple},
+      {"tkw_hao_3d", "14", "2", "25", &xuan_hao_jsfc_3dzhbd1, {"b", "0", "d"}, block_then_multiple},
+      {"tkw_hao_3d",
+       "14",
+       "2",
+       "26",
+       &xuan_hao_jsfc_3ddxdbd1,
+       {"b", "0", "e"},
+       block_then_multiple},
+      {"tkw_hao_3d",
+       "14",
+       "2",
+       "27",
+       &xuan_hao_jsfc_3ddxsbd1,
+       {"b", "0", "f"},
+       block_then_multiple},
+      {"tkw_hao_3d", "14", "2", "28", &xuan_hao_jsfc_3ddxqfs1, {"b", "2"}, block_then_multiple},
+      {"tkw_hao_3d", "14", "2", "29", &xuan_hao_jsfc_3dzsfs1, {"b", "2", "a"}, block_then_multiple},
+      {"tkw_hao_3d", "14", "2", "30", &xuan_hao_jsfc_3dzlfs1, {"b", "2", "b"}, block_then_multiple},
+      {"tkw_hao_3d", "14", "2", "31", &xuan_hao_jsfc_3dzhfs1, {"b", "2", "d"}, block_then_multiple},
+      {"tkw_hao_3d",
+       "14",
+       "2",
+       "32",
+       &xuan_hao_jsfc_3ddxdfs1,
+       {"b", "2", "e"},
+       block_then_multiple},
+      {"tkw_hao_3d",
+       "14",
+       "2",
+       "33",
+       &xuan_hao_jsfc_3ddxsfs1,
+       {"b", "2", "f"},
+       block_then_multiple},
   };
-  for (const auto& method : methods) {
-    const std::span<const Play* const> plays = plays_of(method.method);
-    ASSERT_EQ(plays.size(), method.routines.size()) << method.method;
-    for (std::size_t i = 0; i < plays.size(); ++i) {
-      EXPECT_EQ(plays[i]->play_code, std::to_string(i + 1)) << method.method << " " << i;
-      EXPECT_EQ(plays[i], method.routines[i]) << method.method << " " << i;
+  std::size_t rows_of_method = 0;
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const auto& row = rows[i];
+    const std::span<const Play* const> plays = plays_of(row.method);
+    ASSERT_LT(rows_of_method, plays.size()) << row.method << " " << row.play_code;
+    EXPECT_EQ(plays[rows_of_method], row.routine) << row.method << " " << row.play_code;
+    const bool last_of_method = i + 1 == std::size(rows) || rows[i + 1].method != row.method;
+    if (last_of_method) {
+      EXPECT_EQ(rows_of_method + 1, plays.size()) << row.method;
     }
+    rows_of_method = last_of_method ? 0 : rows_of_method + 1;
+
+    const Bet bet{.method = row.method, .a1 = row.a1, .a2 = row.play_code, .a3 = "3", .a5 = "12|3"};
+    EXPECT_EQ(call(bet), returned_1) << row.method << " " << row.play_code;
+    std::vector<std::string> opening = {"F11", row.menu_digit, "F2"};
+    opening.insert(opening.end(), row.play_keys.begin(), row.play_keys.end());
+    std::vector<Stroke> expected;
+    for (const std::string& key : opening)
+      expected.push_back({key, delay_ms});
+    expected.insert(expected.end(), row.shape_keys.begin(), row.shape_keys.end());
+    EXPECT_EQ(rig.keypad.strokes(), expected) << row.method << " " << row.play_code;
+    EXPECT_TRUE(rig.keypad.well_formed()) << row.method << " " << row.play_code;
   }
 }
 
