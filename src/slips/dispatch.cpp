@@ -30,7 +30,9 @@ constexpr NumberRoute number_routes[] = {
 };
 
 // The match slips come with their own families (football, basketball, mixed parlay); each row
-// names the layout row that its family provides.
+// names the layout row that its family provides. Half/full time (12), correct score (14) and
+// winning margin (23) stop at three matches because their slips carry three: a slip that left
+// matches out would carry another bet than the host's, so a longer bet finds no row.
 constexpr MatchRoute match_routes[] = {
     {11, 1, 1, &football::xuan_hao_tzd_zc_spf1_2},
     {11, 2, 3, &football::xuan_hao_tzd_zc_spf3_2},
@@ -61,6 +63,27 @@ constexpr MatchRoute match_routes[] = {
     {29, 4, 6, &mixed::xuan_hao_tzd_lc_hg6_2},
     {29, 7, 8, &mixed::xuan_hao_tzd_lc_hg8_2},
 };
+
+// The tables are searched first-match, so no two rows may answer one request.
+constexpr bool overlap(const NumberRoute& a, const NumberRoute& b) {
+  return a.game_code == b.game_code &&
+         (!a.play_code || !b.play_code || *a.play_code == *b.play_code);
+}
+constexpr bool overlap(const MatchRoute& a, const MatchRoute& b) {
+  return a.game_code == b.game_code && a.first_match <= b.last_match &&
+         b.first_match <= a.last_match;
+}
+template <typename Route, std::size_t n>
+constexpr bool each_request_one_row(const Route (&routes)[n]) {
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = i + 1; j < n; ++j) {
+      if (overlap(routes[i], routes[j])) return false;
+    }
+  }
+  return true;
+}
+static_assert(each_request_one_row(number_routes));
+static_assert(each_request_one_row(match_routes));
 
 // One round of waiting; true once the time-out has passed.
 bool round_timed_out(link::TerminalLink& terminal, const SlipBet& bet) {

@@ -1,7 +1,7 @@
 // The basketball single-play match slips: win/lose, handicap win/lose and over/under for one to
 // three, four to six, and seven or eight matches, and the winning-margin slip for up to three (a
-// bet of more is read but marks only three). Each builder is the layout row named after it;
-// calling the row builds its slip and sends it (match_slip.h).
+// bet of more finds no slip: its request sends nothing). Each builder is the layout row named after
+// it; calling the row builds its slip and sends it (match_slip.h).
 #pragma once
 
 #include <array>

@@ -297,6 +297,10 @@ TEST(FootballSlipRequests, RejectedSlipIsSentAgainTheSame) {
 
 TEST(FootballSlipRequests, ASlipTheBuilderRefusesIsNotSentAndTimesOut) {
   const RefusedRequest cases[] = {
+      {"half/full time for four matches",
+       {.a1 = "12", .a4 = "4", .a2 = "4x1", .a5 = repeated("1|1|33", 4)}},
+      {"correct score for four matches",
+       {.a1 = "14", .a4 = "4", .a2 = "4x1", .a5 = repeated("1|1|10", 4)}},
       {"8x247 for seven matches",
        {.a1 = "11", .a4 = "7", .a2 = "8x247", .a5 = repeated("1|1|3", 7)}},
       {"4x6 for three matches", {.a1 = "14", .a4 = "3", .a2 = "4x6", .a5 = repeated("1|1|10", 3)}},
