@@ -4,8 +4,6 @@
 // it; calling the row builds its slip and sends it (match_slip.h).
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -25,61 +23,27 @@ inline constexpr match::SlipOption winning_margin[] = {
     {"14", 2, 1}, {"04", 2, 3}, {"15", 3, 0}, {"05", 3, 2}, {"16", 3, 1}, {"06", 3, 3},
 };
 
-// Rows first_row to last_row of one grid column.
-struct RowSpan {
-  int column;
-  int first_row;
-  int last_row;
-};
-
-template <const auto& spans>
-constexpr auto cells_of() {
-  constexpr std::size_t count = [] {
-    std::size_t n = 0;
-    for (const RowSpan& span : spans)
-      n += static_cast<std::size_t>(span.last_row - span.first_row + 1);
-    return n;
-  }();
-  std::array<Cell, count> cells{};
-  std::size_t at = 0;
-  for (const RowSpan& span : spans) {
-    for (int row = span.first_row; row <= span.last_row; ++row)
-      cells[at++] = {span.column, row};
-  }
-  return cells;
-}
-
 // Cells the slips do not carry, emptied so that they always go out empty: the parlay cells that
 // no parlay type of the slip's match counts uses, the two cells below the multiple's 40 and 50,
 // and on the six- and eight-match slips the lower two rows of each band's option column.
-inline constexpr RowSpan three_match_spans[] = {
+inline constexpr match::RowSpan three_match_spans[] = {
     {7, 5, 7}, {8, 1, 8}, {9, 1, 8}, {10, 1, 8}, {10, 11, 12}};
-inline constexpr RowSpan six_match_spans[] = {{6, 3, 4},  {6, 7, 8},    {6, 11, 12}, {12, 3, 4},
-                                              {12, 7, 8}, {12, 11, 12}, {13, 6, 7},  {14, 8, 8},
-                                              {16, 3, 8}, {16, 11, 12}};
-inline constexpr RowSpan eight_match_spans[] = {
+inline constexpr match::RowSpan six_match_spans[] = {
+    {6, 3, 4},    {6, 7, 8},  {6, 11, 12}, {12, 3, 4}, {12, 7, 8},
+    {12, 11, 12}, {13, 6, 7}, {14, 8, 8},  {16, 3, 8}, {16, 11, 12}};
+inline constexpr match::RowSpan eight_match_spans[] = {
     {6, 3, 4},  {6, 7, 8},    {6, 11, 12}, {12, 3, 4}, {12, 7, 8}, {12, 11, 12}, {18, 3, 4},
     {18, 7, 8}, {18, 11, 12}, {19, 7, 7},  {20, 8, 8}, {21, 1, 8}, {22, 1, 8},   {22, 11, 12}};
 // The winning-margin slip also empties the weekday cell that no band carries.
-inline constexpr RowSpan winning_margin_spans[] = {
+inline constexpr match::RowSpan winning_margin_spans[] = {
     {2, 4, 4}, {2, 8, 8}, {2, 12, 12}, {9, 5, 7}, {10, 1, 8}, {11, 1, 8}, {12, 1, 8}, {12, 11, 12}};
 
-inline constexpr auto three_match_emptied = cells_of<three_match_spans>();
-inline constexpr auto six_match_emptied = cells_of<six_match_spans>();
-inline constexpr auto eight_match_emptied = cells_of<eight_match_spans>();
-inline constexpr auto winning_margin_emptied = cells_of<winning_margin_spans>();
+inline constexpr auto three_match_emptied = match::cells_of<three_match_spans>();
+inline constexpr auto six_match_emptied = match::cells_of<six_match_spans>();
+inline constexpr auto eight_match_emptied = match::cells_of<eight_match_spans>();
+inline constexpr auto winning_margin_emptied = match::cells_of<winning_margin_spans>();
 
-// On the wire a blank slot follows the identity pair, each group's number columns and each
-// group's option columns; the winning-margin slip has two before its option columns.
-inline constexpr SlotRun three_match_runs[] = {blanks(1),    packed(1, 5), blanks(1),
-                                               packed(6, 6), blanks(1),    packed(7, 10)};
-inline constexpr SlotRun six_match_runs[] = {blanks(1), packed(1, 5),  blanks(1), packed(6, 6),
-                                             blanks(1), packed(7, 11), blanks(1), packed(12, 12),
-                                             blanks(1), packed(13, 16)};
-inline constexpr SlotRun eight_match_runs[] = {blanks(1), packed(1, 5),   blanks(1), packed(6, 6),
-                                               blanks(1), packed(7, 11),  blanks(1), packed(12, 12),
-                                               blanks(1), packed(13, 17), blanks(1), packed(18, 18),
-                                               blanks(1), packed(19, 22)};
+// The winning-margin slip has two blank slots before its option columns.
 inline constexpr SlotRun winning_margin_runs[] = {blanks(1),    packed(1, 5), blanks(2),
                                                   packed(6, 8), blanks(1),    packed(9, 12)};
 
@@ -93,12 +57,16 @@ struct SlipSize {
   std::span<const SlotRun> runs;
 };
 
-inline constexpr SlipSize three_matches{
-    0x77, 1, 3, match::three_match_single_parlay, three_match_emptied, three_match_runs};
+inline constexpr SlipSize three_matches{0x77,
+                                        1,
+                                        3,
+                                        match::three_match_single_parlay,
+                                        three_match_emptied,
+                                        match::one_option_three_match_runs};
 inline constexpr SlipSize six_matches{
-    0xBB, 2, 6, match::six_match_parlay, six_match_emptied, six_match_runs};
+    0xBB, 2, 6, match::six_match_parlay, six_match_emptied, match::one_option_six_match_runs};
 inline constexpr SlipSize eight_matches{
-    0xFF, 3, 8, match::eight_match_parlay, eight_match_emptied, eight_match_runs};
+    0xFF, 3, 8, match::eight_match_parlay, eight_match_emptied, match::one_option_eight_match_runs};
 
 constexpr match::MatchSlipLayout single_play(std::uint8_t slip_type, const SlipSize& size,
                                              std::span<const match::SlipOption> options) {
@@ -145,13 +113,9 @@ inline constexpr match::MatchSlipLayout xuan_hao_tzd_lc_sfc3_2{
 };
 
 // Each size's body length, and every grid column on the wire once.
-static_assert(body_length(match::slip_layout(xuan_hao_tzd_lc_sf3_2)) == 0x1C);
-static_assert(body_length(match::slip_layout(xuan_hao_tzd_lc_sf6_2)) == 0x2C);
-static_assert(body_length(match::slip_layout(xuan_hao_tzd_lc_sf8_2)) == 0x3C);
-static_assert(body_length(match::slip_layout(xuan_hao_tzd_lc_sfc3_2)) == 0x22);
-static_assert(match::packs_whole_grid(match::slip_layout(xuan_hao_tzd_lc_sf3_2)));
-static_assert(match::packs_whole_grid(match::slip_layout(xuan_hao_tzd_lc_sf6_2)));
-static_assert(match::packs_whole_grid(match::slip_layout(xuan_hao_tzd_lc_sf8_2)));
-static_assert(match::packs_whole_grid(match::slip_layout(xuan_hao_tzd_lc_sfc3_2)));
+static_assert(match::well_formed(xuan_hao_tzd_lc_sf3_2, 0x1C));
+static_assert(match::well_formed(xuan_hao_tzd_lc_sf6_2, 0x2C));
+static_assert(match::well_formed(xuan_hao_tzd_lc_sf8_2, 0x3C));
+static_assert(match::well_formed(xuan_hao_tzd_lc_sfc3_2, 0x22));
 
 }  // namespace tkw::slips::basketball

@@ -36,15 +36,6 @@ inline constexpr match::ParlayPlace single_match_parlay[] = {match::fixed_parlay
 
 // On the wire a blank slot follows the identity pair, each group's number columns and each
 // group's option columns.
-inline constexpr SlotRun spf3_runs[] = {blanks(1),    packed(1, 5), blanks(1),
-                                        packed(6, 6), blanks(1),    packed(7, 10)};
-inline constexpr SlotRun spf6_runs[] = {blanks(1), packed(1, 5),  blanks(1), packed(6, 6),
-                                        blanks(1), packed(7, 11), blanks(1), packed(12, 12),
-                                        blanks(1), packed(13, 16)};
-inline constexpr SlotRun spf8_runs[] = {blanks(1), packed(1, 5),   blanks(1), packed(6, 6),
-                                        blanks(1), packed(7, 11),  blanks(1), packed(12, 12),
-                                        blanks(1), packed(13, 17), blanks(1), packed(18, 18),
-                                        blanks(1), packed(19, 22)};
 inline constexpr SlotRun bf3_runs[] = {blanks(1),     packed(1, 5), blanks(1),
                                        packed(6, 13), blanks(1),    packed(14, 17)};
 inline constexpr SlotRun bqc3_runs[] = {blanks(1),    packed(1, 5), blanks(1),
@@ -56,25 +47,27 @@ inline constexpr SlotRun zjq6_runs[] = {blanks(1), packed(1, 5),  blanks(1), pac
                                         blanks(1), packed(15, 18)};
 
 // Parlay cells that no parlay type of the slip's own match counts uses.
-inline constexpr Cell spf3_emptied[] = {{7, 5}, {7, 6}, {7, 7}};
-inline constexpr Cell spf6_emptied[] = {{13, 6}, {13, 7}, {14, 8}};
-inline constexpr Cell spf8_emptied[] = {{19, 7}, {20, 8}};
-inline constexpr Cell zjq3_emptied[] = {{8, 5}, {8, 6}, {8, 7}};
-inline constexpr Cell zjq6_emptied[] = {{15, 6}, {15, 7}, {16, 8}};
+inline constexpr match::RowSpan spf3_spans[] = {{7, 5, 7}};
+inline constexpr match::RowSpan spf6_spans[] = {{13, 6, 7}, {14, 8, 8}};
+inline constexpr match::RowSpan spf8_spans[] = {{19, 7, 7}, {20, 8, 8}};
+inline constexpr match::RowSpan zjq3_spans[] = {{8, 5, 7}};
+inline constexpr match::RowSpan zjq6_spans[] = {{15, 6, 7}, {16, 8, 8}};
 // The correct-score and half/full-time slips also empty the cells their layouts do not carry.
-inline constexpr Cell bf3_emptied[] = {
-    {14, 5}, {14, 6}, {14, 7}, {2, 4},  {2, 8},  {2, 12}, {13, 3},  {13, 7},  {13, 11},
-    {15, 1}, {15, 2}, {15, 3}, {15, 4}, {15, 5}, {15, 6}, {15, 7},  {15, 8},  {16, 1},
-    {16, 2}, {16, 3}, {16, 4}, {16, 5}, {16, 6}, {16, 7}, {16, 8},  {17, 1},  {17, 2},
-    {17, 3}, {17, 4}, {17, 5}, {17, 6}, {17, 7}, {17, 8}, {17, 11}, {17, 12},
-};
-inline constexpr Cell bqc3_emptied[] = {
-    {9, 5},  {9, 6},  {9, 7},  {2, 4},   {2, 8},   {2, 12}, {6, 4},  {6, 8},  {6, 12},
-    {7, 4},  {7, 8},  {7, 12}, {8, 4},   {8, 8},   {8, 12}, {10, 1}, {10, 2}, {10, 3},
-    {10, 4}, {10, 5}, {10, 6}, {10, 7},  {10, 8},  {11, 1}, {11, 2}, {11, 3}, {11, 4},
-    {11, 5}, {11, 6}, {11, 7}, {11, 8},  {12, 1},  {12, 2}, {12, 3}, {12, 4}, {12, 5},
-    {12, 6}, {12, 7}, {12, 8}, {12, 11}, {12, 12},
-};
+inline constexpr match::RowSpan bf3_spans[] = {{14, 5, 7}, {2, 4, 4},  {2, 8, 8},    {2, 12, 12},
+                                               {13, 3, 3}, {13, 7, 7}, {13, 11, 11}, {15, 1, 8},
+                                               {16, 1, 8}, {17, 1, 8}, {17, 11, 12}};
+inline constexpr match::RowSpan bqc3_spans[] = {
+    {9, 5, 7},   {2, 4, 4},  {2, 8, 8},  {2, 12, 12}, {6, 4, 4},   {6, 8, 8},
+    {6, 12, 12}, {7, 4, 4},  {7, 8, 8},  {7, 12, 12}, {8, 4, 4},   {8, 8, 8},
+    {8, 12, 12}, {10, 1, 8}, {11, 1, 8}, {12, 1, 8},  {12, 11, 12}};
+
+inline constexpr auto spf3_emptied = match::cells_of<spf3_spans>();
+inline constexpr auto spf6_emptied = match::cells_of<spf6_spans>();
+inline constexpr auto spf8_emptied = match::cells_of<spf8_spans>();
+inline constexpr auto zjq3_emptied = match::cells_of<zjq3_spans>();
+inline constexpr auto zjq6_emptied = match::cells_of<zjq6_spans>();
+inline constexpr auto bf3_emptied = match::cells_of<bf3_spans>();
+inline constexpr auto bqc3_emptied = match::cells_of<bqc3_spans>();
 
 inline constexpr match::MatchSlipLayout xuan_hao_tzd_zc_spf1_2{
     .identity = {0x31, 0x77},
@@ -84,7 +77,7 @@ inline constexpr match::MatchSlipLayout xuan_hao_tzd_zc_spf1_2{
     .options = win_draw_lose,
     .parlay = single_match_parlay,
     .emptied = spf3_emptied,
-    .runs = spf3_runs,
+    .runs = match::one_option_three_match_runs,
 };
 inline constexpr match::MatchSlipLayout xuan_hao_tzd_zc_spf3_2{
     .identity = {0x31, 0x77},
@@ -94,7 +87,7 @@ inline constexpr match::MatchSlipLayout xuan_hao_tzd_zc_spf3_2{
     .options = win_draw_lose,
     .parlay = match::three_match_parlay,
     .emptied = spf3_emptied,
-    .runs = spf3_runs,
+    .runs = match::one_option_three_match_runs,
 };
 inline constexpr match::MatchSlipLayout xuan_hao_tzd_zc_spf6_2{
     .identity = {0x3A, 0xBB},
@@ -104,7 +97,7 @@ inline constexpr match::MatchSlipLayout xuan_hao_tzd_zc_spf6_2{
     .options = win_draw_lose,
     .parlay = match::six_match_parlay,
     .emptied = spf6_emptied,
-    .runs = spf6_runs,
+    .runs = match::one_option_six_match_runs,
 };
 inline constexpr match::MatchSlipLayout xuan_hao_tzd_zc_spf8_2{
     .identity = {0x50, 0xFF},
@@ -114,7 +107,7 @@ inline constexpr match::MatchSlipLayout xuan_hao_tzd_zc_spf8_2{
     .options = win_draw_lose,
     .parlay = match::eight_match_parlay,
     .emptied = spf8_emptied,
-    .runs = spf8_runs,
+    .runs = match::one_option_eight_match_runs,
 };
 inline constexpr match::MatchSlipLayout xuan_hao_tzd_zc_bf3_2{
     .identity = {0xC2, 0xAA},
@@ -158,19 +151,12 @@ inline constexpr match::MatchSlipLayout xuan_hao_tzd_zc_zjq6_2{
 };
 
 // Each slip's body length, and every grid column on the wire once.
-static_assert(body_length(match::slip_layout(xuan_hao_tzd_zc_spf3_2)) == 0x1C);
-static_assert(body_length(match::slip_layout(xuan_hao_tzd_zc_spf6_2)) == 0x2C);
-static_assert(body_length(match::slip_layout(xuan_hao_tzd_zc_spf8_2)) == 0x3C);
-static_assert(body_length(match::slip_layout(xuan_hao_tzd_zc_bf3_2)) == 0x2A);
-static_assert(body_length(match::slip_layout(xuan_hao_tzd_zc_bqc3_2)) == 0x20);
-static_assert(body_length(match::slip_layout(xuan_hao_tzd_zc_zjq3_2)) == 0x1E);
-static_assert(body_length(match::slip_layout(xuan_hao_tzd_zc_zjq6_2)) == 0x30);
-static_assert(match::packs_whole_grid(match::slip_layout(xuan_hao_tzd_zc_spf3_2)));
-static_assert(match::packs_whole_grid(match::slip_layout(xuan_hao_tzd_zc_spf6_2)));
-static_assert(match::packs_whole_grid(match::slip_layout(xuan_hao_tzd_zc_spf8_2)));
-static_assert(match::packs_whole_grid(match::slip_layout(xuan_hao_tzd_zc_bf3_2)));
-static_assert(match::packs_whole_grid(match::slip_layout(xuan_hao_tzd_zc_bqc3_2)));
-static_assert(match::packs_whole_grid(match::slip_layout(xuan_hao_tzd_zc_zjq3_2)));
-static_assert(match::packs_whole_grid(match::slip_layout(xuan_hao_tzd_zc_zjq6_2)));
+static_assert(match::well_formed(xuan_hao_tzd_zc_spf3_2, 0x1C));
+static_assert(match::well_formed(xuan_hao_tzd_zc_spf6_2, 0x2C));
+static_assert(match::well_formed(xuan_hao_tzd_zc_spf8_2, 0x3C));
+static_assert(match::well_formed(xuan_hao_tzd_zc_bf3_2, 0x2A));
+static_assert(match::well_formed(xuan_hao_tzd_zc_bqc3_2, 0x20));
+static_assert(match::well_formed(xuan_hao_tzd_zc_zjq3_2, 0x1E));
+static_assert(match::well_formed(xuan_hao_tzd_zc_zjq6_2, 0x30));
 
 }  // namespace tkw::slips::football

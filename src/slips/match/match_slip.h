@@ -6,6 +6,8 @@
 // of its own play.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -81,6 +83,44 @@ inline constexpr ParlayPlace six_match_parlay[] = {
 inline constexpr ParlayPlace eight_match_parlay[] = {coded_parlay(7, 0, 2, 7, 1),
                                                      coded_parlay(8, 1, 2, 8, 1)};
 
+// Rows first_row to last_row of one grid column.
+struct RowSpan {
+  int column;
+  int first_row;
+  int last_row;
+};
+
+// The cells of a list of spans, for a layout's emptied cells.
+template <const auto& spans>
+constexpr auto cells_of() {
+  constexpr std::size_t count = [] {
+    std::size_t n = 0;
+    for (const RowSpan& span : spans)
+      n += static_cast<std::size_t>(span.last_row - span.first_row + 1);
+    return n;
+  }();
+  std::array<Cell, count> cells{};
+  std::size_t at = 0;
+  for (const RowSpan& span : spans) {
+    for (int row = span.first_row; row <= span.last_row; ++row)
+      cells[at++] = {span.column, row};
+  }
+  return cells;
+}
+
+// The wire order of the single-play slips with one option column a group, of one, two and three
+// groups: a blank slot after the identity pair, each group's number columns and each group's
+// option column.
+inline constexpr SlotRun one_option_three_match_runs[] = {
+    blanks(1), packed(1, 5), blanks(1), packed(6, 6), blanks(1), packed(7, 10)};
+inline constexpr SlotRun one_option_six_match_runs[] = {
+    blanks(1),     packed(1, 5), blanks(1),      packed(6, 6), blanks(1),
+    packed(7, 11), blanks(1),    packed(12, 12), blanks(1),    packed(13, 16)};
+inline constexpr SlotRun one_option_eight_match_runs[] = {
+    blanks(1),     packed(1, 5),   blanks(1),      packed(6, 6),  blanks(1),
+    packed(7, 11), blanks(1),      packed(12, 12), blanks(1),     packed(13, 17),
+    blanks(1),     packed(18, 18), blanks(1),      packed(19, 22)};
+
 // One match slip as data. Matches fill the bands of a group from the top, then the next group;
 // matches after the first `banded_matches` are read but leave no mark.
 struct MatchSlipLayout {
@@ -122,6 +162,13 @@ constexpr bool packs_whole_grid(const SlipLayout& layout) {
     next += run.count;
   }
   return next == layout.columns + 1;
+}
+
+// The check every layout row passes at compile time: its body has the slip's length and carries
+// every grid column once, in order.
+constexpr bool well_formed(const MatchSlipLayout& layout, int slip_body_length) {
+  return body_length(slip_layout(layout)) == slip_body_length &&
+         packs_whole_grid(slip_layout(layout));
 }
 
 // The play-mode slot of a mixed-parlay slip: 00 11 when every match names its own play, else 20

@@ -152,17 +152,11 @@ inline constexpr match::MatchSlipLayout xuan_hao_tzd_lc_hg8_2{
 };
 
 // Each slip's body length, and every grid column on the wire once.
-static_assert(body_length(match::slip_layout(xuan_hao_tzd_zc_hg3_2)) == 0x3C);
-static_assert(body_length(match::slip_layout(xuan_hao_tzd_zc_hg6_2)) == 0x3C);
-static_assert(body_length(match::slip_layout(xuan_hao_tzd_zc_hg8_2)) == 0x46);
-static_assert(body_length(match::slip_layout(xuan_hao_tzd_lc_hg3_2)) == 0x2C);
-static_assert(body_length(match::slip_layout(xuan_hao_tzd_lc_hg6_2)) == 0x38);
-static_assert(body_length(match::slip_layout(xuan_hao_tzd_lc_hg8_2)) == 0x4C);
-static_assert(match::packs_whole_grid(match::slip_layout(xuan_hao_tzd_zc_hg3_2)));
-static_assert(match::packs_whole_grid(match::slip_layout(xuan_hao_tzd_zc_hg6_2)));
-static_assert(match::packs_whole_grid(match::slip_layout(xuan_hao_tzd_zc_hg8_2)));
-static_assert(match::packs_whole_grid(match::slip_layout(xuan_hao_tzd_lc_hg3_2)));
-static_assert(match::packs_whole_grid(match::slip_layout(xuan_hao_tzd_lc_hg6_2)));
-static_assert(match::packs_whole_grid(match::slip_layout(xuan_hao_tzd_lc_hg8_2)));
+static_assert(match::well_formed(xuan_hao_tzd_zc_hg3_2, 0x3C));
+static_assert(match::well_formed(xuan_hao_tzd_zc_hg6_2, 0x3C));
+static_assert(match::well_formed(xuan_hao_tzd_zc_hg8_2, 0x46));
+static_assert(match::well_formed(xuan_hao_tzd_lc_hg3_2, 0x2C));
+static_assert(match::well_formed(xuan_hao_tzd_lc_hg6_2, 0x38));
+static_assert(match::well_formed(xuan_hao_tzd_lc_hg8_2, 0x4C));
 
 }  // namespace tkw::slips::mixed
