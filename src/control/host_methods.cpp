@@ -80,7 +80,7 @@ Value dispatching(UserControl1& control, Args args) {
   form.state.arrow_extra_delay = arrow_pause;
   bool complete = true;
   if (const auto* play = keypad::find_play(plays, bet_text(args, bet_param("a2")))) {
-    complete = (*play)(form, convert(args, number_bet));
+    complete = (*play)(form.keypad(), convert(args, number_bet));
   }
   return keypad_result(form, args, complete);
 }

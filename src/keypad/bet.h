@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "link/terminal_link.h"
+#include "link/keys.h"
 
 namespace tkw::keypad {
 

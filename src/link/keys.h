@@ -78,6 +78,15 @@ inline constexpr std::array<KeyRow, 32> key_table{{
     {Key::down, "Down", 0x18, true},    {Key::right, "Right", 0x1A, true},
 }};
 
+// key_row looks a key up by its position, so the table lists every key in the order of Key.
+constexpr bool follows_key_order(const std::array<KeyRow, 32>& table) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (static_cast<std::size_t>(table[i].key) != i) return false;
+  }
+  return static_cast<std::size_t>(Key::right) + 1 == table.size();
+}
+static_assert(follows_key_order(key_table));
+
 const KeyRow& key_row(Key key);
 Key digit_key(int digit);
 
@@ -89,13 +98,15 @@ struct TornFrame {
   std::int16_t pause = 0;  // the key's pause, owed after the rest as after any frame
 };
 
-// What a key routine needs: the keypad port, the clock it pauses on, the arrows' extra pause, and
-// the frame a failing write left torn, if any.
+// What a key routine needs: the keypad port, the clock it pauses on, the arrows' extra pause, the
+// frame a failing write left torn, if any, and whether tkw_init has run (the welfare tickets close
+// with Enter only then).
 struct Keypad {
   platform::SerialPort& port;
   platform::Clock& clock;
   const std::int16_t& arrow_extra_delay;
   std::optional<TornFrame>& torn;
+  const std::int16_t& init_done;
 
   // A fixed wait of the caller's, from now; a negative span pauses 0 ms.
   void pause(std::int64_t ms) const;

@@ -43,7 +43,9 @@ class TerminalLink {
   TerminalLink(const TerminalLink&) = delete;
   TerminalLink& operator=(const TerminalLink&) = delete;
 
-  Keypad keypad() { return Keypad{MSComm, clock, state.arrow_extra_delay, torn_frame_}; }
+  Keypad keypad() {
+    return Keypad{MSComm, clock, state.arrow_extra_delay, torn_frame_, state.init_done};
+  }
   SlipReader slip_reader() { return SlipReader{MSComm2, reply_, message_box}; }
   const ReplyState& reply() const { return reply_; }
 

@@ -25,10 +25,11 @@ void key_numbers(const link::Keypad& keypad, const Play& play, const NumberBet& 
   }
 }
 
-void close_ticket(const link::Keypad& keypad, const NumberBet& bet, const std::string& nn) {
+void close_ticket(const link::Keypad& keypad, const NumberBet& bet,
+                  const std::string& multiple_keys) {
   if (bet.a3 > 1) {
     link::anjian_f5_dll(keypad, bet.a6);
-    link::anjian_dll(keypad, nn, bet.a6);
+    link::anjian_dll(keypad, multiple_keys, bet.a6);
     link::anjian_enter_dll(keypad, bet.a6);
     keypad.pause(closing_wait_ms);
   }
@@ -50,16 +51,15 @@ void close_ticket(const link::Keypad& keypad, const NumberBet& bet, const std::s
 // The multiple is checked and the menu keys go out before the trap, so a multiple the terminal
 // cannot take or a dead keypad port fails the host call instead of passing for a ticket that
 // ended early.
-bool Play::operator()(link::TerminalLink& terminal, const NumberBet& bet) const {
-  const std::string nn = bet.a3 > 1 ? two_digit_multiple(bet.a3) : std::string();
-  const link::Keypad keypad = terminal.keypad();
+bool Play::operator()(const link::Keypad& keypad, const NumberBet& bet) const {
+  const std::string multiple_keys = bet.a3 > 1 ? two_digit_multiple(bet.a3) : std::string();
   link::anjian_f2_dll(keypad, bet.a6);
   link::anjian_dll(keypad, play_menu_number, bet.a6);
   for (int i = 0; i < submode_presses; ++i)
     link::anjian_f1_dll(keypad, bet.a6);
   try {
     if (bet.a2 == play_code && bet.a1 == game_code) key_numbers(keypad, *this, bet);
-    close_ticket(keypad, bet, nn);
+    close_ticket(keypad, bet, multiple_keys);
     return true;
   } catch (const Error&) {
     return false;

@@ -20,7 +20,7 @@ struct Play {
   Mode mode;
 
   // Returns false when the ticket ended at its error trap, after the menu keys.
-  bool operator()(link::TerminalLink& terminal, const NumberBet& bet) const;
+  bool operator()(const link::Keypad& keypad, const NumberBet& bet) const;
 };
 
 using enum Mode;

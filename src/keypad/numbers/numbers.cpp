@@ -70,12 +70,12 @@ bool enter(const link::Keypad& keypad, std::span<const Play> plays, const Number
     const std::vector<std::string> parts = link::split_parts(bet.a5, "|");
     for (const Play& play : plays) {
       if (!listed(play.plays, bet.a2)) continue;
-      const bool numbers = play.games == any_game || listed(play.games, bet.a1);
-      if (numbers) {
+      const bool keys_numbers = play.games == any_game || listed(play.games, bet.a1);
+      if (keys_numbers) {
         for (std::int16_t pass = 0; pass < bet.a4; ++pass)
           key_pass(keypad, play, parts, bet.a6);
       }
-      if (play.plus == whatever_game || (numbers && play.plus == with_numbers)) {
+      if (play.plus == whatever_game || (keys_numbers && play.plus == with_numbers)) {
         keypad.pause(plus_wait_ms);
         link::anjian_jiahao_dll(keypad, bet.a6);
         keypad.pause(plus_wait_ms);

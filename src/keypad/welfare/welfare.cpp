@@ -72,9 +72,10 @@ bool keys_multiple(EntryShape shape, std::size_t parts, std::int16_t a3) {
   return true;
 }
 
-// The parts are those of a bet whose code check passed; `nn` is set where the shape keys it.
+// The parts are those of a bet whose code check passed; `multiple_keys` is set where the shape keys
+// it.
 void key_entry(const Keys& keys, EntryShape shape, const std::vector<std::string>& parts,
-               std::int16_t a3, const std::string& nn) {
+               std::int16_t a3, const std::string& multiple_keys) {
   if (parts.size() > static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max())) {
     throw Error(ErrorKind::overflow, "a5 has more than 32767 parts");
   }
@@ -84,7 +85,7 @@ void key_entry(const Keys& keys, EntryShape shape, const std::vector<std::string
         keys.text(part);
       if (a3 > 1) {
         keys.text("d");
-        keys.text(nn);
+        keys.text(multiple_keys);
         keys.enter_line();
       }
       keys.enter_line();
@@ -94,7 +95,7 @@ void key_entry(const Keys& keys, EntryShape shape, const std::vector<std::string
         keys.text(part);
         keys.enter_line();
       }
-      keys.text(nn);
+      keys.text(multiple_keys);
       keys.enter_line();
       return;
     case entry_line_multiple_key:
@@ -105,7 +106,7 @@ void key_entry(const Keys& keys, EntryShape shape, const std::vector<std::string
           // The fifth line alone goes without arrow Up; the terminal is driven with exactly
           // this sequence.
           if (k != line_without_up) keys.up();
-          keys.text(nn);
+          keys.text(multiple_keys);
           keys.enter_line();
         }
       }
@@ -114,7 +115,7 @@ void key_entry(const Keys& keys, EntryShape shape, const std::vector<std::string
     case entry_line_multiple:
       for (const std::string& part : parts) {
         keys.text(part);
-        keys.text(nn);
+        keys.text(multiple_keys);
       }
       keys.enter_line();
       return;
@@ -122,7 +123,7 @@ void key_entry(const Keys& keys, EntryShape shape, const std::vector<std::string
       for (const std::string& part : parts) {
         keys.text(part);
         keys.text("a");
-        keys.text(nn);
+        keys.text(multiple_keys);
       }
       keys.enter_line();
       return;
@@ -130,11 +131,11 @@ void key_entry(const Keys& keys, EntryShape shape, const std::vector<std::string
       for (const std::string& part : parts)
         keys.text(part);
       keys.enter_line();
-      keys.text(nn);
+      keys.text(multiple_keys);
       keys.enter_line();
       return;
     case entry_no_numbers:
-      keys.text(nn);
+      keys.text(multiple_keys);
       keys.enter_line();
       return;
   }
@@ -157,14 +158,14 @@ void confirm_step(const Keys& keys, const NumberBet& bet) {
 
 // The opening keys choose the game and the play type; an error there fails the host call. From
 // then on an error ends the bet quietly, the keys already sent staying sent.
-bool Play::operator()(link::TerminalLink& terminal, const NumberBet& bet) const {
+bool Play::operator()(const link::Keypad& keypad, const NumberBet& bet) const {
   const bool checked = shape != entry_no_numbers && bet.a2 == play_code && bet.a1 == game.game_code;
   const std::vector<std::string> parts =
       checked ? link::split_parts(bet.a5, "|") : std::vector<std::string>();
-  const std::string nn =
+  const std::string multiple_keys =
       keys_multiple(shape, parts.size(), bet.a3) ? two_digit_multiple(bet.a3) : std::string();
 
-  const Keys keys{terminal.keypad(), bet.a6};
+  const Keys keys{keypad, bet.a6};
   js_wanfa(keys.keypad, bet.a6);
   keys.text(game.game_menu_digit);
   js_shoudongtouzhu(keys.keypad, bet.a6);
@@ -172,9 +173,9 @@ bool Play::operator()(link::TerminalLink& terminal, const NumberBet& bet) const 
     keys.text(std::string_view(&key, 1));
 
   try {
-    key_entry(keys, shape, parts, bet.a3, nn);
+    key_entry(keys, shape, parts, bet.a3, multiple_keys);
     confirm_step(keys, bet);
-    if (terminal.state.init_done != 0) {
+    if (keypad.init_done != 0) {
       keys.enter_line();
       xuan_hao_jsfc_dae(keys.keypad, bet.a6, bet.a8, bet.a9);
     }

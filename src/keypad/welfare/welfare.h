@@ -33,7 +33,7 @@ struct Play {
   EntryShape shape;
 
   // Returns false when the bet ended at its error trap, after the opening keys.
-  bool operator()(link::TerminalLink& terminal, const NumberBet& bet) const;
+  bool operator()(const link::Keypad& keypad, const NumberBet& bet) const;
 };
 
 using enum EntryShape;

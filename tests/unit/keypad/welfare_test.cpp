@@ -577,14 +577,14 @@ const Play& three_d(std::string_view play_code) {
 TEST_F(WelfareTest, WithoutInitDoneTheBetEndsAfterTheConfirmation) {
   link::TerminalLink& form = rig.control.form1();
   form.state.init_done = 0;
-  EXPECT_TRUE(three_d("3")(form, engine_bet("3")));
+  EXPECT_TRUE(three_d("3")(form.keypad(), engine_bet("3")));
   EXPECT_EQ(rig.keypad.strokes(), keyed({"F11", "2", "F2", "b", "1", "5", "Enter", "0", "2",
                                          "Enter", "7", "Enter+a8", "8", "Enter+a8"}));
 }
 
 TEST_F(WelfareTest, RoutineChecksThePlayCodeAsWellAsTheGameCode) {
   link::TerminalLink& form = rig.control.form1();
-  EXPECT_TRUE(three_d("3")(form, engine_bet("4")));
+  EXPECT_TRUE(three_d("3")(form.keypad(), engine_bet("4")));
   EXPECT_EQ(rig.keypad.keys(),
             (std::vector<std::string>{"F11", "2", "F2", "b", "1", "Enter", "0", "2", "Enter", "7",
                                       "Enter", "8", "Enter", "Enter", "Enter"}));
