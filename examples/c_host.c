@@ -1,7 +1,19 @@
 /* A host in C: keys one Pick 3 bet over a pseudo-terminal pair that stands in for the keypad
- * emulator, and prints the key frames that arrived.
+ * emulator, and prints the key frames that arrived. Install the library as root from the
+ * project's root, then build and run the host:
  *
- *   cc c_host.c $(pkg-config --cflags --libs tkwocx) -lutil -o c_host && ./c_host
+ *   bash scripts/install-deps build
+ *   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTKW_BUILD_TESTS=OFF \
+ *     -DTKW_BUILD_BENCH=OFF
+ *   cmake --build build-release
+ *   cmake --install build-release --strip
+ *   ldconfig
+ *   cc examples/c_host.c $(pkg-config --cflags --libs tkwocx) -lutil -o c_host && ./c_host
+ *
+ * For a prefix of your own, install with --prefix P and skip ldconfig: build with
+ * PKG_CONFIG_PATH=P/lib/pkgconfig and run with LD_LIBRARY_PATH=P/lib, or link with
+ * -Wl,-rpath,P/lib. To remove what was installed: xargs rm -f < build-release/install_manifest.txt,
+ * then ldconfig again.
  */
 #include <poll.h>
 #include <pty.h>

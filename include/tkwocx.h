@@ -97,8 +97,8 @@ TKW_API int32_t tkw_invoke_id(int32_t dispatch_id, const char* const* args, size
 TKW_API void tkw_result_free(tkw_result* result);
 
 /* The host's own message loop: runs what is due on the calling thread's control (the slip reader's
- * receive event, the completion poll, the seconds tick) without waiting. Call it between calls,
- * for example every 10 to 100 ms while idle. Returns 0 or an error number. */
+ * receive event, the completion poll, the seconds tick) without waiting. Calling it is optional:
+ * between calls no slip reply counts and no key is pressed. Returns 0 or an error number. */
 TKW_API int32_t tkw_do_events(void);
 
 /* Port n of the calling thread opens the device at `path` (a file name, such as "/dev/ttyUSB0")
