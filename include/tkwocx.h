@@ -47,6 +47,9 @@ extern "C" {
 #define TKW_ERROR_UNKNOWN_METHOD 1002
 /* More or fewer arguments than the method has parameters. */
 #define TKW_ERROR_WRONG_ARGUMENT_COUNT 1003
+/* A method that keys, sends or opens ports was called while such a call of the same thread was
+ * still running (from a message-box handler or the host's event processing); nothing was done. */
+#define TKW_ERROR_REQUEST_RUNNING 1004
 /* No such port (a port number below 1, a device that does not exist or is no serial line), or a
  * setting the port cannot take. */
 #define TKW_ERROR_PORT_INVALID 8002

@@ -41,6 +41,18 @@ Value UserControl1::invoke(const MethodRow& row, Args args) {
                 std::string(row.name) + " takes " + std::to_string(row.params.size()) +
                     " arguments, not " + std::to_string(args.size()));
   }
+  if (!row.starts_request) return row.body(*this, args);
+  // A call made while a request waits (from the host's message box, say) would reset that
+  // request's seconds, stop its timers or put keys between its keys, so it fails untouched.
+  if (request_running_) {
+    throw Error(ErrorKind::request_running,
+                std::string(row.name) + " cannot start while a request of this thread is running");
+  }
+  request_running_ = true;
+  struct Ended {
+    bool& running;
+    ~Ended() { running = false; }
+  } ended{request_running_};
   return row.body(*this, args);
 }
 

@@ -35,6 +35,9 @@ struct MethodRow {
   std::span<const std::string_view> params;  // in interface order
   ResultKind result;
   MethodBody body;
+  // Whether the method writes to a port or changes the working state: then it cannot run while
+  // another such method of the thread runs (from a message box or an event it processes).
+  bool starts_request = true;
 };
 
 inline constexpr std::int32_t first_dispatch_id = 0x60030000;
@@ -48,7 +51,7 @@ class UserControl1 {
  public:
   explicit UserControl1(const link::Platform& platform) : platform_(platform) {}
 
-  // Throws unknown_method, wrong_argument_count, or whatever the method raises.
+  // Throws unknown_method, wrong_argument_count, request_running, or whatever the method raises.
   Value invoke(std::string_view name, Args args);
   Value invoke(std::int32_t dispatch_id, Args args);
 
@@ -64,6 +67,7 @@ class UserControl1 {
 
   link::Platform platform_;
   std::unique_ptr<Form1> form1_;
+  bool request_running_ = false;
 };
 
 // `a7` passes of a 100 ms pause followed by processing the thread's events.

@@ -28,6 +28,7 @@ static_assert(same_number(TKW_ERROR_OUT_OF_RANGE, ErrorKind::out_of_range));
 static_assert(same_number(TKW_ERROR_TYPE_MISMATCH, ErrorKind::type_mismatch));
 static_assert(same_number(TKW_ERROR_UNKNOWN_METHOD, ErrorKind::unknown_method));
 static_assert(same_number(TKW_ERROR_WRONG_ARGUMENT_COUNT, ErrorKind::wrong_argument_count));
+static_assert(same_number(TKW_ERROR_REQUEST_RUNNING, ErrorKind::request_running));
 static_assert(same_number(TKW_ERROR_PORT_INVALID, ErrorKind::port_invalid));
 static_assert(same_number(TKW_ERROR_PORT_ALREADY_OPEN, ErrorKind::port_already_open));
 static_assert(same_number(TKW_ERROR_PORT_IN_USE, ErrorKind::port_in_use));

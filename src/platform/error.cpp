@@ -18,6 +18,8 @@ std::string_view error_kind_name(ErrorKind kind) {
       return "unknown method";
     case ErrorKind::wrong_argument_count:
       return "wrong number of arguments";
+    case ErrorKind::request_running:
+      return "request running";
     case ErrorKind::port_invalid:
       return "invalid port";
     case ErrorKind::port_already_open:

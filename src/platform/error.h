@@ -19,6 +19,7 @@ enum class ErrorKind : std::int32_t {
   file_io = 75,           // a file or folder that cannot be read or written
   unknown_method = 1002,  // no method of that name or dispatch id
   wrong_argument_count = 1003,
+  request_running = 1004,    // a request started while another request of the thread was running
   port_invalid = 8002,       // no such port, or a setting the port cannot take
   port_already_open = 8005,  // a setting that needs the port closed
   port_in_use = 8010,        // another user holds the device

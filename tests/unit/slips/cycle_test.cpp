@@ -395,6 +395,52 @@ TEST_F(SlipCycle, ClosedReaderPort) {
   EXPECT_EQ(closed.messages, std::vector<std::string>{"打印错误!"});
 }
 
+// The operator answers the pools slip's message by starting other calls on the same thread while
+// the request still waits for its reader. Each call that would key, send or open a port fails
+// untouched; the version still answers; the pools request times out as it would have.
+TEST_F(SlipCycle, CallsFromAMessageBoxCannotStartAnotherRequest) {
+  rig.reader.otherwise = prompt_reader();
+  rig.serial.wire(reader_port).bytes_before_one_failure = 0;
+  const std::vector<std::string> keypad_bet = {"11", "1", "1", "01", "1|001|3",
+                                               "2",  "",  "0", "0",  "0"};
+  const struct {
+    const char* method;
+    std::vector<std::string> args;
+  } nested[] = {
+      {"tkw_hao_p3_2dai", SlipRequest{}.args()},
+      {"tkw_hao_2dai", SlipRequest{.a1 = "11", .a2 = "01", .a5 = "1|001|3"}.args()},
+      {"tkw_hao", keypad_bet},
+      {"tkw_hao_return", {"10"}},
+      {"tkw_hao_jihuo", {"10"}},
+      {"tkw_init", {"1", "2"}},
+  };
+  std::vector<std::optional<ErrorKind>> errors;
+  std::vector<control::Value> versions;
+  rig.message_box.set_handler([&](const platform::Message& message) {
+    EXPECT_EQ(message.text, "打印错误!");
+    for (const auto& call : nested)
+      errors.push_back(error_of([&] { rig.call(call.method, call.args); }));
+    versions.push_back(rig.call("banben", {}));
+    return platform::MessageAnswer::ok;
+  });
+  const std::vector<std::int16_t> opened_before = rig.serial.opened;
+
+  EXPECT_EQ(call({.a1 = "31", .a5 = "31031031031031"}, "tkw_hao_ctzc_2dai"), 0);
+  EXPECT_EQ(rig.now_ms(), 4100);
+  EXPECT_EQ(errors,
+            std::vector<std::optional<ErrorKind>>(std::size(nested), ErrorKind::request_running));
+  EXPECT_EQ(versions, std::vector<control::Value>{std::string("2.68")});
+  EXPECT_TRUE(rig.reader.packets().empty());
+  EXPECT_TRUE(rig.keypad.strokes().empty());
+  EXPECT_EQ(rig.serial.opened, opened_before);
+
+  // Ended, whether by its result or by an error, a request lets the next one start.
+  EXPECT_EQ(error_of([&] { call({.a11 = "x"}); }), ErrorKind::type_mismatch);
+  rig.reader.answer(0, {{50, accepted()}, {450, completed()}});
+  EXPECT_EQ(call({}), 1);
+  EXPECT_EQ(rig.reader.packets(), std::vector<Bytes>{pick3_123()});
+}
+
 TEST_F(SlipCycle, EveryNumberMethodSendsEveryNumberSlip) {
   const struct {
     std::string a1, a2, a5;
