@@ -29,7 +29,8 @@ Value number(int value) {
 // --- bet forms --------------------------------------------------------------------------------
 
 // The numbers of each form are converted in the order listed, which is the order in which a bad
-// argument is reported; the texts are taken as they are.
+// argument is reported; the texts are taken as they are, except that a slip's confirmation keys,
+// keyed only after the slip has completed, must be a text the keypad takes.
 using keypad::MatchBet, keypad::NumberBet, slips::SlipBet;
 constexpr Conversion<NumberBet> number_bet[] = {{"a11", &NumberBet::a11}, {"a9", &NumberBet::a9},
                                                 {"a8", &NumberBet::a8},   {"a6", &NumberBet::a6},
@@ -40,10 +41,11 @@ constexpr Conversion<MatchBet> match_bet[] = {
     {"a9", &MatchBet::a9}, {"a8", &MatchBet::a8}, {"a6", &MatchBet::a6},
     {"a4", &MatchBet::a4}, {"a3", &MatchBet::a3}, {"a1", &MatchBet::a1},
     {"a2", &MatchBet::a2}, {"a5", &MatchBet::a5}, {"a10", &MatchBet::a10}};
-constexpr Conversion<SlipBet> slip_bet[] = {
-    {"a11", &SlipBet::a11}, {"a9", &SlipBet::a9},  {"a8", &SlipBet::a8}, {"a6", &SlipBet::a6},
-    {"a4", &SlipBet::a4},   {"a3", &SlipBet::a3},  {"a1", &SlipBet::a1}, {"a2", &SlipBet::a2},
-    {"a5", &SlipBet::a5},   {"a10", &SlipBet::a10}};
+constexpr Conversion<SlipBet> slip_bet[] = {{"a11", &SlipBet::a11}, {"a9", &SlipBet::a9},
+                                            {"a8", &SlipBet::a8},   {"a6", &SlipBet::a6},
+                                            {"a4", &SlipBet::a4},   {"a3", &SlipBet::a3},
+                                            {"a1", &SlipBet::a1},   {"a2", &SlipBet::a2},
+                                            {"a5", &SlipBet::a5},   {"a10", keyed(&SlipBet::a10)}};
 
 std::int16_t a7_of(Args args) {
   return to_i16(bet_text(args, bet_param("a7")));

@@ -71,6 +71,62 @@ TEST_F(SlipCycle, ConfirmationFrom500) {
   }
 }
 
+// The confirmation keys are keyed once the slip has completed; a text the keypad cannot take as
+// one (more than 32767 characters, counted as characters, not bytes) fails the call before the
+// slip goes out, whatever the amount.
+TEST_F(SlipCycle, OverlongConfirmationKeysFailBeforeTheSlip) {
+  std::string wide;
+  for (int i = 0; i < 32767; ++i)
+    wide += "中";
+  const SlipRequest match{.a1 = "11", .a2 = "01", .a5 = "1|001|3"};
+  const struct {
+    std::string name;
+    std::string method;
+    SlipRequest request;
+    std::optional<ErrorKind> error;
+  } cases[] = {
+      {"32768 digits",
+       "tkw_hao_p3_2dai",
+       {.a9 = "500", .a10 = std::string(32768, '1')},
+       ErrorKind::overflow},
+      {"32768 digits, small amount",
+       "tkw_hao_p3_2dai",
+       {.a9 = "2", .a10 = std::string(32768, '1')},
+       ErrorKind::overflow},
+      {"32768 characters of three bytes",
+       "tkw_hao_p3_2dai",
+       {.a9 = "500", .a10 = wide + "中"},
+       ErrorKind::overflow},
+      {"a match slip",
+       "tkw_hao_2dai",
+       {.a1 = match.a1,
+        .a2 = match.a2,
+        .a5 = match.a5,
+        .a9 = "500",
+        .a10 = std::string(32768, '1')},
+       ErrorKind::overflow},
+      {"32767 characters of three bytes",
+       "tkw_hao_p3_2dai",
+       {.a9 = "500", .a10 = wide},
+       std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SlipRig fresh(prompt_reader());
+    EXPECT_EQ(error_of([&] { fresh.call_slip(c.method, c.request); }), c.error) << c.name;
+    if (c.error) {
+      EXPECT_TRUE(fresh.reader.packets().empty()) << c.name;
+      EXPECT_TRUE(fresh.keypad.strokes().empty()) << c.name;
+      EXPECT_EQ(fresh.now_ms(), 0) << c.name;
+    } else {
+      // Nothing of the text is a key: Enter, its 10 ms, 100 ms, the extra 20 ms, 300 ms, no key,
+      // 300 ms; then Enter, 10 ms and 300 ms.
+      EXPECT_EQ(fresh.reader.packets(), std::vector<Bytes>{pick3_123()}) << c.name;
+      EXPECT_EQ(fresh.keypad.strokes(), (std::vector<Stroke>{{"Enter", 730}, {"Enter", 310}}))
+          << c.name;
+    }
+  }
+}
+
 TEST_F(SlipCycle, RejectedSlipIsSentAgainWhole) {
   rig.reader.answer(0, {{50, rejected()}});
   rig.reader.answer(1, {{50, rejected()}});
