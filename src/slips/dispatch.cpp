@@ -157,8 +157,12 @@ const MatchRoute* find_match_route(std::int16_t a1, std::int16_t a4) {
 
 bool xuan_hao_tzd_2(link::TerminalLink& terminal, const SlipBet& bet) {
   const MatchRoute* route = find_match_route(bet.a1, bet.a4);
+  // The parlay cells of one number of matches cannot show a type of another: its code would mark
+  // the type at the same place of this number's row, a bet the host did not name.
+  const std::optional<std::int16_t> parlay_count = keypad::match::parlay_matches(bet.a2);
+  const bool foreign_parlay = parlay_count && *parlay_count != bet.a4;
   return slip_cycle(terminal, bet, [&](const link::SlipReader& reader) {
-    if (!route) return;
+    if (!route || foreign_parlay) return;
     const MatchSlip slip{.a0 = keypad::match::terminal_game_code(bet.a1).value_or(0),
                          .a2 = route->slip_mode,
                          .a3 = bet.a3,

@@ -14,8 +14,9 @@
 namespace tkw::slips {
 
 // True when the reader accepted and completed the slip within the time-out. A request whose code
-// chooses no builder, or whose builder sends nothing, ends at the time-out; one whose builder
-// throws ends at once. Both return false then.
+// chooses no builder, whose builder sends nothing, or (match slips) whose parlay type is one of
+// another number of matches, ends at the time-out; one whose builder throws ends at once. Both
+// return false then.
 bool xuan_hao_tzd_2(link::TerminalLink& terminal, const SlipBet& bet);
 bool xuan_hao_tzd_2_ct(link::TerminalLink& terminal, const SlipBet& bet);
 

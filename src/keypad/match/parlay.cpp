@@ -57,6 +57,15 @@ std::string quzhi(std::string_view str1) {
   return "00";
 }
 
+std::optional<std::int16_t> parlay_matches(std::string_view type) {
+  for (const ParlayRow& row : parlay_table) {
+    for (std::string_view cell : row.types) {
+      if (cell == type) return row.matches;
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<std::int16_t> terminal_game_code(std::int16_t game_code) {
   if (const MatchGame* game = find_game(game_code)) return game->terminal_code;
   return std::nullopt;

@@ -25,6 +25,10 @@ extern const std::array<ParlayRow, 7> parlay_table;
 // case-sensitive comparison; never throws.
 std::string quzhi(std::string_view str1);
 
+// The number of matches of a parlay type of the table ("3x4" gives 3), or nothing for any other
+// text ("01" included).
+std::optional<std::int16_t> parlay_matches(std::string_view type);
+
 // The two-digit number under which the terminal knows a match game: football 11, 12, 13, 14 are 51,
 // 54, 53, 52; basketball 21, 22, 23, 24 are 62, 61, 63, 64; the football mixed parlays 16 and 19
 // are 56 and 59. Nothing for any other code.

@@ -314,6 +314,22 @@ TEST(FootballSlipRequests, ASlipTheBuilderRefusesIsNotSentAndTimesOut) {
   expect_not_sent_and_timed_out(cases);
 }
 
+// Each of these codes has a cell for the bet's own number of matches, where it would show that
+// number's type of the same place: "4x5" with three matches would go out as "3x4".
+TEST(FootballSlipRequests, AParlayTypeOfAnotherNumberOfMatchesIsNotSent) {
+  const RefusedRequest cases[] = {
+      {"4x5 for three matches", {.a1 = "11", .a4 = "3", .a2 = "4x5", .a5 = repeated("1|1|3", 3)}},
+      {"3x4 for four matches", {.a1 = "11", .a4 = "4", .a2 = "3x4", .a5 = repeated("1|1|3", 4)}},
+      {"3x3 for four matches", {.a1 = "11", .a4 = "4", .a2 = "3x3", .a5 = repeated("1|1|3", 4)}},
+      {"5x26 for six matches", {.a1 = "11", .a4 = "6", .a2 = "5x26", .a5 = repeated("1|1|3", 6)}},
+      {"8x247 for six matches", {.a1 = "11", .a4 = "6", .a2 = "8x247", .a5 = repeated("1|1|3", 6)}},
+      {"2x1 for one match", {.a1 = "11", .a4 = "1", .a2 = "2x1", .a5 = "1|1|3"}},
+      {"3x1 for two matches on the total-goals slip",
+       {.a1 = "13", .a4 = "2", .a2 = "3x1", .a5 = repeated("1|1|0", 2)}},
+  };
+  expect_not_sent_and_timed_out(cases);
+}
+
 TEST(FootballSlipRequests, ClosedReaderPortIsTrappedAndTimesOut) {
   Rig closed;
   closed.serial.missing = {reader_port};
