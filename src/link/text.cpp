@@ -46,14 +46,19 @@ std::u32string decode_chars(std::string_view text) {
 }
 
 std::vector<std::string> split_parts(std::string_view text, std::string_view separator) {
+  return split_parts(text, separator, std::string_view::npos);
+}
+
+std::vector<std::string> split_parts(std::string_view text, std::string_view separator,
+                                     std::size_t most) {
   std::vector<std::string> parts;
-  if (text.empty()) return parts;
+  if (text.empty() || most == 0) return parts;
   if (separator.empty()) {
     parts.emplace_back(text);
     return parts;
   }
   std::size_t start = 0;
-  while (true) {
+  while (parts.size() < most) {
     const std::size_t at = text.find(separator, start);
     if (at == std::string_view::npos) {
       parts.emplace_back(text.substr(start));
@@ -62,6 +67,7 @@ std::vector<std::string> split_parts(std::string_view text, std::string_view sep
     parts.emplace_back(text.substr(start, at - start));
     start = at + separator.size();
   }
+  return parts;
 }
 
 }  // namespace tkw::link

@@ -2,6 +2,7 @@
 // is one character of its own that matches nothing.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,5 +16,8 @@ std::u32string decode_chars(std::string_view text);
 
 // Splits at every occurrence of `separator`: the empty text gives no parts, "a|" gives "a" and "".
 std::vector<std::string> split_parts(std::string_view text, std::string_view separator);
+// The first `most` of those parts, found without reading the text beyond the last of them.
+std::vector<std::string> split_parts(std::string_view text, std::string_view separator,
+                                     std::size_t most);
 
 }  // namespace tkw::link

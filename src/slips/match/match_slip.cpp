@@ -93,13 +93,14 @@ bool has_range(const MatchSlipLayout& layout, std::string_view play) {
 }
 
 // The fields of one match as the slip reads them: each only when it is first needed, so that a
-// list may end after a field that nothing reads.
+// list may end after a field that nothing reads. Only the fields of the first `a4` matches are
+// split off the list; whatever follows them is never looked at, however long it is.
 class MatchFields {
  public:
   MatchFields(const MatchSlipLayout& layout, const MatchSlip& slip)
-      : fields_(link::split_parts(slip.a5, "|")),
-        matches_(slip.a4),
+      : matches_(slip.a4),
         own_plays_(names_own_plays(layout, slip)),
+        fields_(link::split_parts(slip.a5, "|", fields_read())),
         slip_play_(layout.plays == Plays::by_game ? std::to_string(slip.a0) : std::string()) {}
 
   std::string_view play(int m) const { return own_plays_ ? field(m, 0) : slip_play_; }
@@ -109,8 +110,12 @@ class MatchFields {
 
  private:
   std::size_t day_offset() const { return own_plays_ ? 1 : 0; }
+  std::size_t fields_per_match() const { return day_offset() + 3; }
+  std::size_t fields_read() const {
+    return matches_ > 0 ? static_cast<std::size_t>(matches_) * fields_per_match() : 0;
+  }
   const std::string& field(int m, std::size_t offset) const {
-    const std::size_t at = static_cast<std::size_t>(m) * (day_offset() + 3) + offset;
+    const std::size_t at = static_cast<std::size_t>(m) * fields_per_match() + offset;
     if (at >= fields_.size()) {
       throw Error(ErrorKind::invalid_call, "the match list has " + std::to_string(fields_.size()) +
                                                " fields for " + std::to_string(matches_) +
@@ -119,9 +124,9 @@ class MatchFields {
     return fields_[at];
   }
 
-  std::vector<std::string> fields_;
   std::int16_t matches_;
   bool own_plays_;
+  std::vector<std::string> fields_;
   std::string slip_play_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/guarded_text.h"
 #include "unit/slips/football_packets.h"
 
 namespace tkw::testing {
@@ -46,6 +47,17 @@ TEST(MatchSlipEngine, PacksWholeGridChecksEveryColumnOnceInOrder) {
   EXPECT_FALSE(packs_whole_grid({10, 12, slips::SlotForm::doubled, slips::Slot{}, swapped}));
   EXPECT_FALSE(packs_whole_grid({10, 12, slips::SlotForm::doubled, slips::Slot{}, short_of_one}));
   EXPECT_TRUE(packs_whole_grid({10, 12, slips::SlotForm::doubled, slips::Slot{}, test_runs}));
+}
+
+// The fields after the bet's matches are not read at all, however long the list goes on: a
+// sending costs the matches it marks, not the whole list.
+TEST(MatchSlipEngine, ReadsNoFurtherThanTheFieldsOfItsMatches) {
+  const std::vector<MatchSlipExample> slips = football_slips();
+  for (const MatchSlipExample& slip : {slips[1], slips[7]}) {
+    const GuardedText list(slip.a5 + "|", std::size_t{64} << 20);
+    EXPECT_EQ(match_packet(slip.builder, slip.a3, slip.a4, list.text(), slip.a12), slip.packet)
+        << slip.name;
+  }
 }
 
 }  // namespace

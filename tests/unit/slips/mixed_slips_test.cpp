@@ -7,6 +7,7 @@
 #include "platform/error.h"
 #include "slips/dispatch.h"
 #include "support/errors.h"
+#include "support/guarded_text.h"
 #include "support/rig.h"
 #include "unit/slips/mixed_packets.h"
 #include "unit/slips/slip_testing.h"
@@ -78,6 +79,16 @@ TEST(MixedSlips, EveryBuildersPacketByteForByte) {
   for (const MatchSlipExample& slip : mixed_slips()) {
     EXPECT_EQ(packet_of(slip.builder, builder_args(slip)), slip.packet) << slip.name;
   }
+}
+
+// With each match naming its play, a match is four fields: the list is read no further than the
+// fourth field of the last match.
+TEST(MixedSlips, ReadNoFurtherThanTheFieldsOfTheirMatches) {
+  const MatchSlipExample slip = mixed_slips()[2];
+  const GuardedText list(slip.a5 + "|", std::size_t{64} << 20);
+  MatchSlip bet = builder_args(slip);
+  bet.a5 = list.text();
+  EXPECT_EQ(packet_of(slip.builder, bet), slip.packet);
 }
 
 // The play-mode slot follows the terminal game code, and on the slip for up to three football
