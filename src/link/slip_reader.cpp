@@ -37,6 +37,7 @@ void SlipReader::show_message(std::string_view text) const {
 
 void send_slip(const SlipReader& reader, std::span<const std::uint8_t> packet) {
   reader.reply_.reply_received = false;
+  if (reader.in_time_ && !reader.in_time_()) return;
   reader.port_.set_in_buffer_count(0);
   reader.port_.output(packet);
   reader.reply_.packet_out = true;

@@ -5,9 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "platform/message_box.h"
 #include "platform/serial_port.h"
@@ -49,11 +51,13 @@ inline constexpr std::string_view application_title = "tkwocx";
 
 // What a slip builder works with: the reader's port, the reply state that sending resets, and the
 // message box for the builders that tell the operator about their own errors. A builder either
-// sends one packet with send_slip or sends nothing.
+// sends one packet with send_slip or sends nothing. `in_time`, when given, is asked once the
+// packet is built, just before it would be written: false, and nothing is written.
 class SlipReader {
  public:
-  SlipReader(platform::SerialPort& port, ReplyState& reply, platform::MessageBox& message_box)
-      : port_(port), reply_(reply), message_box_(message_box) {}
+  SlipReader(platform::SerialPort& port, ReplyState& reply, platform::MessageBox& message_box,
+             std::function<bool()> in_time = {})
+      : port_(port), reply_(reply), message_box_(message_box), in_time_(std::move(in_time)) {}
 
   // A modal message with an OK button under the application title.
   void show_message(std::string_view text) const;
@@ -64,12 +68,13 @@ class SlipReader {
   platform::SerialPort& port_;
   ReplyState& reply_;
   platform::MessageBox& message_box_;
+  std::function<bool()> in_time_;
 };
 
 // Clears reply_received and the reader's waiting input, writes the whole packet in one write and
 // sets the receive threshold to 3, so that the first reply taken after the write is this packet's;
-// from the write on, the reader's replies count. Returns without waiting; a port error leaves
-// reply_received already cleared and no packet out.
+// from the write on, the reader's replies count. Returns without waiting; a port error, or a
+// reader whose in_time says no, leaves reply_received already cleared and no packet out.
 void send_slip(const SlipReader& reader, std::span<const std::uint8_t> packet);
 
 }  // namespace tkw::link

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "link/keys.h"
 #include "link/slip_reader.h"
@@ -46,7 +48,9 @@ class TerminalLink {
   Keypad keypad() {
     return Keypad{MSComm, clock, state.arrow_extra_delay, torn_frame_, state.init_done};
   }
-  SlipReader slip_reader() { return SlipReader{MSComm2, reply_, message_box}; }
+  SlipReader slip_reader(std::function<bool()> in_time = {}) {
+    return SlipReader{MSComm2, reply_, message_box, std::move(in_time)};
+  }
   const ReplyState& reply() const { return reply_; }
 
   platform::Clock& clock;

@@ -113,10 +113,19 @@ void confirm_completed(link::TerminalLink& terminal, const SlipBet& bet) {
 template <typename Send>
 bool slip_completed(link::TerminalLink& terminal, const SlipBet& bet, const Send& send) {
   const link::ReplyState& reply = terminal.reply();
+  // Asked once a packet is built, just before it goes out: the seconds that passed since the last
+  // check (building it, a late wake-up) are counted first, and a packet whose time-out has passed
+  // stays unsent, as the reader could still complete a slip that the host is told failed. The
+  // wait then ends at its next check. A request's first packet goes out before any second is
+  // counted, whatever its time-out.
+  const auto in_time = [&] {
+    terminal.events.do_events();
+    return reply.elapsed_seconds == 0 || !link::slip_timed_out(terminal, bet.a11);
+  };
   link::begin_slip_request(terminal);
   while (true) {
     link::begin_sending(terminal);
-    send(terminal.slip_reader());
+    send(terminal.slip_reader(in_time));
     terminal.events.do_events();
     if (!wait_for(terminal, bet, reply.reply_received)) return false;
     if (reply.slip_accepted) break;

@@ -148,6 +148,19 @@ TEST_F(SlipCycle, ResendingKeepsCountingFromTheRequestsStart) {
   EXPECT_EQ(form().reply().elapsed_seconds, 2);
 }
 
+// Rejected at 1750, taken at 1800; the resend would be due at 2000, the moment the second tick
+// takes the count past a11 = 1. The reader would accept and complete it, but the host would hear
+// of a failure: no packet goes out, and the wait ends at its check at 2100.
+TEST_F(SlipCycle, NoPacketGoesOutOnceTheTimeOutHasPassed) {
+  rig.reader.answer(0, {{1750, rejected()}});
+  rig.reader.answer(1, {{50, accepted()}, {250, completed()}});
+  EXPECT_EQ(call({.a11 = "1"}), 0);
+  EXPECT_EQ(packet_ms(), std::vector<std::int64_t>{0});
+  EXPECT_EQ(rig.now_ms(), 2100);
+  EXPECT_TRUE(rig.keypad.strokes().empty());
+  EXPECT_EQ(form().reply().elapsed_seconds, 2);
+}
+
 TEST_F(SlipCycle, SilenceEndsAtTheTimeOut) {
   const struct {
     std::string a11;
