@@ -224,4 +224,32 @@ TEST(CAbi, EachThreadHasAControlOfItsOwn) {
   EXPECT_EQ(keypad.read_bytes(3), (std::vector<std::uint8_t>{0x0E, 0x2B, 0x0E}));
 }
 
+// The pools slip finds no reader and shows its message; the handler calls back into the library
+// on the same thread while the slip request waits.
+TEST(CAbi, AMessageBoxHandlerCannotStartASecondRequest) {
+  struct Nested {
+    Outcome key, version;
+  } nested;
+  Outcome pools{};
+  std::thread host([&] {
+    api().set_message_box(
+        [](void* user_data, const char*, const char*, int) {
+          auto* seen = static_cast<Nested*>(user_data);
+          seen->key = call("tkw_hao_return", {"0"});
+          seen->version = call("banben", {});
+          return int{TKW_ANSWER_OK};
+        },
+        &nested);
+    call("tkw_init", {"93", "94"});
+    pools = call("tkw_hao_ctzc_2dai",
+                 {"31", "1", "1", "1", "31031031031031", "2", "", "0", "0", "0", "0"});
+  });
+  host.join();
+  EXPECT_EQ(nested.key.status, TKW_ERROR_REQUEST_RUNNING);
+  EXPECT_EQ(nested.key.error_kind, "request running");
+  EXPECT_EQ(nested.version.text, "2.68");
+  EXPECT_EQ(pools.type, TKW_VALUE_NUMBER);
+  EXPECT_EQ(pools.number, 0) << "the pools request still ends at its time-out";
+}
+
 }  // namespace
