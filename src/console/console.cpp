@@ -10,7 +10,7 @@ namespace {
 
 std::filesystem::path user_list_folder() {
   const std::optional<std::filesystem::path> data_home = platform::user_data_home();
-  return data_home ? *data_home / application_title : std::filesystem::path();
+  return data_home ? *data_home / platform::application_title : std::filesystem::path();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "console/controls.h"
 #include "console/flex_grid.h"
+#include "platform/application.h"
 #include "platform/event_loop.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
@@ -19,8 +20,7 @@
 namespace tkw::console {
 
 inline constexpr std::string_view window_caption = "青禾星彩票投注站专用高速打票系统 V3.30";
-// Where the setting is kept: the component's application title, section and key.
-inline constexpr std::string_view application_title = "tkwocx";
+// Where the setting is kept, under the component's application title: section and key.
 inline constexpr std::string_view setting_section = "form1";
 inline constexpr std::string_view setting_key = "form1_caption";
 inline constexpr std::string_view default_setting = "0@1@0@9@0";

@@ -144,7 +144,7 @@ void apply_game(Console& form) {
 // defaults.
 std::string saved_setting(const Console& form) {
   try {
-    return form.settings.get(application_title, setting_section, setting_key)
+    return form.settings.get(platform::application_title, setting_section, setting_key)
         .value_or(std::string(default_setting));
   } catch (const Error&) {
     return std::string(default_setting);
@@ -160,7 +160,7 @@ void save_setting(Console& form) {
     setting += std::to_string(list->list_index());
   }
   try {
-    form.settings.save(application_title, setting_section, setting_key, setting);
+    form.settings.save(platform::application_title, setting_section, setting_key, setting);
   } catch (const Error&) {
     tell(form, save_failed);
   }

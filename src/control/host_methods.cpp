@@ -20,10 +20,17 @@ namespace {
 using link::to_i16, link::to_i32;
 
 constexpr std::int16_t arrow_pause = 50;
-constexpr std::int16_t reply_poll_interval_ms = 200;
 
 Value number(int value) {
   return static_cast<std::int16_t>(value);
+}
+
+// The form of a method that may press an arrow: each such method first sets the arrows' extra
+// pause, which nothing else changes.
+Form1& form_with_arrow_pause(UserControl1& control) {
+  Form1& form = control.form1();
+  form.state.arrow_extra_delay = arrow_pause;
+  return form;
 }
 
 // --- bet forms --------------------------------------------------------------------------------
@@ -60,16 +67,14 @@ Value keypad_result(Form1& form, Args args, bool complete) {
 // `entry` is an entry routine: match::xuan_hao, or a numbers routine row.
 template <auto& entry>
 Value form_m(UserControl1& control, Args args) {
-  Form1& form = control.form1();
-  form.state.arrow_extra_delay = arrow_pause;
+  Form1& form = form_with_arrow_pause(control);
   const MatchBet bet = convert(args, match_bet);
   return keypad_result(form, args, entry(form.keypad(), bet));
 }
 
 template <auto& entry>
 Value form_n(UserControl1& control, Args args) {
-  Form1& form = control.form1();
-  form.state.arrow_extra_delay = arrow_pause;
+  Form1& form = form_with_arrow_pause(control);
   const NumberBet bet = convert(args, number_bet);
   return keypad_result(form, args, entry(form.keypad(), bet));
 }
@@ -78,8 +83,7 @@ Value form_n(UserControl1& control, Args args) {
 // converts anything; no matching row keys nothing.
 template <auto& plays>
 Value dispatching(UserControl1& control, Args args) {
-  Form1& form = control.form1();
-  form.state.arrow_extra_delay = arrow_pause;
+  Form1& form = form_with_arrow_pause(control);
   bool complete = true;
   if (const auto* play = keypad::find_play(plays, bet_text(args, bet_param("a2")))) {
     complete = (*play)(form.keypad(), convert(args, number_bet));
@@ -92,11 +96,10 @@ enum class SlipKind { match, number, number_keeps_key_delay };
 // `dispatcher` is a slip dispatcher: slips::xuan_hao_tzd_2 or slips::xuan_hao_tzd_2_ct.
 template <auto& dispatcher, SlipKind kind>
 Value slip(UserControl1& control, Args args) {
-  Form1& form = control.form1();
+  Form1& form = form_with_arrow_pause(control);
   if (kind != SlipKind::number_keeps_key_delay) {
     form.state.slip_key_delay = to_i16(bet_text(args, bet_param("a6")));
   }
-  form.state.arrow_extra_delay = arrow_pause;
   const SlipBet bet = convert(args, slip_bet);
   const bool done = dispatcher(form, bet);
   if (kind == SlipKind::match || !done) return number(done ? 1 : 0);
@@ -107,13 +110,12 @@ Value slip(UserControl1& control, Args args) {
 // --- start-up, key methods and the rest --------------------------------------------------------
 
 Value tkw_init(UserControl1& control, Args args) {
-  Form1& form = control.form1();
+  Form1& form = form_with_arrow_pause(control);
   form.state.init_done = 1;
-  form.state.arrow_extra_delay = arrow_pause;
   const std::int16_t com_port3 = to_i16(args[1]);
   const std::int16_t com_port1 = to_i16(args[0]);
   const std::int16_t port_status = link::init_com_m1cd(form, com_port1, com_port3);
-  form.Timer2.set_interval(platform::Millis(reply_poll_interval_ms));
+  form.Timer2.set_interval(link::reply_poll_interval);
   return number(port_status + 1);
 }
 
@@ -124,8 +126,7 @@ Value tkw_hao_return(UserControl1& control, Args args) {
 }
 
 Value tkw_hao_caizhong(UserControl1& control, Args args) {
-  Form1& form = control.form1();
-  form.state.arrow_extra_delay = arrow_pause;
+  Form1& form = form_with_arrow_pause(control);
   const std::int16_t yanchi = to_i16(args[1]);
   link::anjian_dll(form.keypad(), args[0], yanchi);
   return number(1);
@@ -169,8 +170,7 @@ Value tkw_hao_kuaile12(UserControl1& control, Args args) {
 }
 
 Value tkw_hao_caizhong_caidan(UserControl1& control, Args args) {
-  Form1& form = control.form1();
-  form.state.arrow_extra_delay = arrow_pause;
+  Form1& form = form_with_arrow_pause(control);
   link::anjian_xing(form.keypad(), to_i16(args[0]));
   return number(1);
 }

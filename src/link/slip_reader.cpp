@@ -32,7 +32,7 @@ std::optional<std::uint8_t> take_slip_reply(platform::SerialPort& port) {
 }
 
 void SlipReader::show_message(std::string_view text) const {
-  message_box_.show(text, application_title, platform::MessageButtons::ok);
+  message_box_.show(text, platform::application_title, platform::MessageButtons::ok);
 }
 
 void send_slip(const SlipReader& reader, std::span<const std::uint8_t> packet) {

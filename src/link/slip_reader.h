@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/application.h"
 #include "platform/message_box.h"
 #include "platform/serial_port.h"
 
@@ -45,9 +46,6 @@ struct ReplyState {
   // the reader's late or repeated replies to an earlier packet can complete no other request.
   bool packet_out = false;
 };
-
-// The component's application title, which stands in the caption of the builders' messages.
-inline constexpr std::string_view application_title = "tkwocx";
 
 // What a slip builder works with: the reader's port, the reply state that sending resets, and the
 // message box for the builders that tell the operator about their own errors. A builder either

@@ -62,7 +62,7 @@ TerminalLink::TerminalLink(const Platform& platform)
       events(platform.clock),
       MSComm(platform.serial),
       MSComm2(platform.serial),
-      Timer2(events.add_timer(platform::Millis(200),
+      Timer2(events.add_timer(reply_poll_interval,
                               [this](std::int64_t) { on_completion_poll(*this); })),
       Timer3(events.add_timer(platform::Millis(1000),
                               [this](std::int64_t ticks) { on_seconds_tick(*this, ticks); })) {

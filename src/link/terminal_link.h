@@ -37,6 +37,9 @@ struct WorkingState {
 inline constexpr std::string_view keypad_line = "9600,n,8,1";
 inline constexpr std::string_view reader_line = "38400,n,8,1";
 
+// How often the completion poll (Timer2) looks for the done reply.
+inline constexpr platform::Millis reply_poll_interval{200};
+
 class TerminalLink {
  public:
   explicit TerminalLink(const Platform& platform);

@@ -34,7 +34,7 @@ struct MatchRoute {
   std::int16_t first_match;
   std::int16_t last_match;
   const match::MatchSlipLayout* layout;  // named by its routine
-  std::int16_t slip_mode = 2;
+  std::int16_t slip_mode = parlay_slip_mode;
 };
 
 // The row that a request chooses, or null.

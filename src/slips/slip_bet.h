@@ -30,14 +30,17 @@ struct SlipBet {
 using NumberSlipBuilder = void (*)(const link::SlipReader& reader, std::string_view code,
                                    const SlipBet& bet);
 
+// The slip mode of every match slip but the single-match football mixed parlay's (1).
+inline constexpr std::int16_t parlay_slip_mode = 2;
+
 // What a match-slip builder is handed for one sending.
 struct MatchSlip {
   std::int16_t a0 = 0;  // the terminal game code; only the football mixed-parlay slips read it
-  std::int16_t a2 = 2;  // slip mode: 1 for a single-match football mixed parlay, else 2
-  std::int16_t a3 = 0;  // multiple
-  std::int16_t a4 = 0;  // number of matches
-  std::string_view a5;  // the match list
-  std::string a12;      // the parlay code
+  std::int16_t a2 = parlay_slip_mode;  // slip mode
+  std::int16_t a3 = 0;                 // multiple
+  std::int16_t a4 = 0;                 // number of matches
+  std::string_view a5;                 // the match list
+  std::string a12;                     // the parlay code
 };
 
 }  // namespace tkw::slips

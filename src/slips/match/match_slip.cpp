@@ -82,7 +82,7 @@ std::optional<Cell> parlay_cell(const MatchSlipLayout& layout, const MatchSlip& 
 
 bool names_own_plays(const MatchSlipLayout& layout, const MatchSlip& slip) {
   return layout.plays == Plays::own ||
-         (layout.plays == Plays::by_game && slip.a0 == own_plays_game);
+         (layout.plays == Plays::by_game && slip.a0 == own_plays_terminal_code);
 }
 
 // A play has a range on the slip when some option belongs to it; a match of another play marks no

@@ -46,8 +46,9 @@ enum class Plays {
   own,      // each match names its own play ahead of its three fields
 };
 
-// The football mixed parlay whose matches name their own plays (game code 19).
-inline constexpr std::int16_t own_plays_game = 59;
+// The terminal game code (59) of the football mixed parlay whose matches name their own plays,
+// the host's game code 19.
+inline constexpr std::int16_t own_plays_terminal_code = 59;
 
 // Where a bet of `matches` matches puts its parlay mark, in column `column` (0 to 3) of the parlay
 // group: either always at `row`, or, for the parlay codes first_code to last_code (those of that
