@@ -1,11 +1,7 @@
 #include "control/bet_args.h"
 
-#include <cstdint>
-#include <limits>
-
 #include "link/convert.h"
-#include "link/text.h"
-#include "platform/error.h"
+#include "link/keys.h"
 
 namespace tkw::control {
 
@@ -27,10 +23,7 @@ void assign(std::string& field, const std::string& text) {
 }
 
 void assign_keyed(std::string& field, const std::string& text) {
-  constexpr std::size_t most_keys = std::numeric_limits<std::int16_t>::max();
-  if (text.size() > most_keys && link::decode_chars(text).size() > most_keys) {
-    throw Error(ErrorKind::overflow, "the confirmation keys have more than 32767 characters");
-  }
+  link::keyable_chars(text);
   field = text;
 }
 

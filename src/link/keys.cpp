@@ -10,10 +10,6 @@
 
 namespace tkw::link {
 
-namespace {
-
-// The characters of a text to key; a text longer than the terminal's 16-bit length fails before
-// any key.
 std::u32string keyable_chars(std::string_view hao) {
   std::u32string chars = decode_chars(hao);
   if (chars.size() > static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max())) {
@@ -21,6 +17,8 @@ std::u32string keyable_chars(std::string_view hao) {
   }
   return chars;
 }
+
+namespace {
 
 bool is_digit(char32_t c) {
   return c >= U'0' && c <= U'9';

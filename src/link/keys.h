@@ -171,6 +171,10 @@ inline void anjian_you_dll(const Keypad& k, std::int16_t yanchi) {
   press(k, Key::right, yanchi);
 }
 
+// The characters of a text to key; a text longer than the terminal's 16-bit length throws
+// overflow, so that a caller can refuse it before anything goes out.
+std::u32string keyable_chars(std::string_view hao);
+
 // The text primitives. Each throws overflow for a text of more than 32767 characters, before any
 // key; characters they do not key are skipped without a key or a pause.
 // Digits, a to d (lower case), e to g (either case), "*" and ".".

@@ -45,10 +45,6 @@ std::u32string decode_chars(std::string_view text) {
   return chars;
 }
 
-std::vector<std::string> split_parts(std::string_view text, std::string_view separator) {
-  return split_parts(text, separator, std::string_view::npos);
-}
-
 std::vector<std::string> split_parts(std::string_view text, std::string_view separator,
                                      std::size_t most) {
   std::vector<std::string> parts;

@@ -15,9 +15,8 @@ inline constexpr char32_t invalid_char = 0xFFFFFFFF;
 std::u32string decode_chars(std::string_view text);
 
 // Splits at every occurrence of `separator`: the empty text gives no parts, "a|" gives "a" and "".
-std::vector<std::string> split_parts(std::string_view text, std::string_view separator);
-// The first `most` of those parts, found without reading the text beyond the last of them.
+// With `most`, only the first `most` parts, found without reading the text beyond the last of them.
 std::vector<std::string> split_parts(std::string_view text, std::string_view separator,
-                                     std::size_t most);
+                                     std::size_t most = std::string_view::npos);
 
 }  // namespace tkw::link
