@@ -111,6 +111,16 @@ class PosixSerialPort final : public SerialDevice {
       throw Error(err == EBUSY ? ErrorKind::port_in_use : ErrorKind::port_invalid,
                   os_error("cannot open", path_, err));
     }
+    // A process started without a standard descriptor hands its number to the next open: a line
+    // kept there would receive whatever the process writes to standard error as if it were keys.
+    if (fd_ <= STDERR_FILENO) {
+      const int moved = ::fcntl(fd_, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+      const int err = errno;
+      ::close(fd_);
+      fd_ = moved;
+      if (fd_ < 0)
+        throw Error(ErrorKind::port_io, os_error("cannot move the descriptor of", path_, err));
+    }
     if (!::isatty(fd_)) {
       ::close(fd_);
       throw Error(ErrorKind::port_invalid, excerpt(path_) + " is no serial device");

@@ -1,6 +1,8 @@
 // The C ABI as a C host sees it: the built library loaded at run time, only its tkw_ functions
 // visible, one control per calling thread.
 #include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,21 @@ Outcome call(const char* method, std::vector<const char*> args) {
   api().result_free(&r);
   EXPECT_EQ(r.text, nullptr);
   return o;
+}
+
+// For a child process, where no test assertion may run: the result's number, or its status.
+std::int16_t call_number(const char* method, std::vector<const char*> args) {
+  tkw_result r{};
+  const bool ok = api().invoke(method, args.data(), args.size(), &r) == 0;
+  const std::int16_t number = ok && r.type == TKW_VALUE_NUMBER ? r.number : -1;
+  api().result_free(&r);
+  return number;
+}
+std::int32_t call_status(const char* method, std::vector<const char*> args) {
+  tkw_result r{};
+  const std::int32_t status = api().invoke(method, args.data(), args.size(), &r);
+  api().result_free(&r);
+  return status;
 }
 
 // A pseudo-terminal whose slave is serial port `port` of this process.
@@ -222,6 +239,35 @@ TEST(CAbi, EachThreadHasAControlOfItsOwn) {
   EXPECT_EQ(first_key.number, 1);
   EXPECT_EQ(second_key.error_code, TKW_ERROR_PORT_NOT_OPEN) << "the first thread's ports";
   EXPECT_EQ(keypad.read_bytes(3), (std::vector<std::uint8_t>{0x0E, 0x2B, 0x0E}));
+}
+
+// A host started without standard output and standard error (a daemon): the ports open on the
+// lowest free numbers, and the default message box writes "ok!" to standard error. Neither line
+// may receive it.
+TEST(CAbi, NoPortTakesAStandardDescriptor) {
+  PtyPair keypad;
+  PtyPair reader;
+  keypad.make_raw();
+  reader.make_raw();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(STDOUT_FILENO);
+    ::close(STDERR_FILENO);
+    const bool opened = api().set_port_path(1, keypad.path().c_str()) == 0 &&
+                        api().set_port_path(2, reader.path().c_str()) == 0 &&
+                        call_number("tkw_init", {"1", "2"}) == 4;
+    const bool keyed =
+        opened && call_status("test", {"x"}) == 0 && call_number("tkw_hao_return", {"0"}) == 1;
+    ::_exit(keyed ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(keypad.receive(16, std::chrono::milliseconds(200)),
+            (std::vector<std::uint8_t>{0x0E, 0x2B, 0x0E}));
+  EXPECT_EQ(reader.receive(16, std::chrono::milliseconds(200)), std::vector<std::uint8_t>{});
 }
 
 // The pools slip finds no reader and shows its message; the handler calls back into the library
