@@ -20,15 +20,25 @@ bool frame_starts_at(std::span<const std::uint8_t> bytes, std::size_t at) {
 std::optional<std::uint8_t> take_slip_reply(platform::SerialPort& port) {
   const std::span<const std::uint8_t> waiting = port.peek_input();
   std::size_t start = 0;
-  while (start < waiting.size() && !frame_starts_at(waiting, start))
-    ++start;
-  if (waiting.size() - start < reply_length) {
-    port.consume_input(start);
-    return std::nullopt;
+  while (true) {
+    while (start < waiting.size() && !frame_starts_at(waiting, start))
+      ++start;
+    if (waiting.size() - start < reply_length) break;
+    // A frame's closing marker that opens a whole reply of its own (AA FF | AA EE AA) closed no
+    // frame: the bytes before it were a partial frame (line noise, a reply cut short) that the
+    // reply after it completed by chance. Until that reply's third byte is in, it cannot be told.
+    const std::size_t closing = start + reply_length - 1;
+    const std::size_t after = waiting.size() - closing;
+    if (after == 1 || !frame_starts_at(waiting, closing)) {
+      const std::uint8_t status = waiting[start + 1];
+      port.consume_input(start + reply_length);
+      return status;
+    }
+    if (after < reply_length) break;
+    start = closing;
   }
-  const std::uint8_t status = waiting[start + 1];
-  port.consume_input(start + reply_length);
-  return status;
+  port.consume_input(start);
+  return std::nullopt;
 }
 
 void SlipReader::show_message(std::string_view text) const {

@@ -33,7 +33,9 @@ constexpr ReplyFrame reply_frame(std::uint8_t status) {
 
 // Takes the first complete reply frame among the bytes waiting on the port and returns its status.
 // The bytes before it that cannot begin a frame are dropped in one step; a partial frame at the end
-// stays waiting. Reads the port once, so a reader that never stops sending cannot hold it.
+// stays waiting, so that a reply split over two reads is joined. A partial frame whose following
+// bytes begin a whole reply of their own is dropped rather than joined to that reply's marker.
+// Reads the port once, so a reader that never stops sending cannot hold it.
 std::optional<std::uint8_t> take_slip_reply(platform::SerialPort& port);
 
 struct ReplyState {

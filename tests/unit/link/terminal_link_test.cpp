@@ -183,15 +183,36 @@ TEST(ReplyFrames, AreTakenWhateverTheReadsLookLike) {
   const struct {
     const char* name;
     std::vector<Bytes> arrivals;  // 30 ms apart
-    bool accepted, done;
+    bool received, accepted, done;
   } rows[] = {
-      {"accepted and completed together", {{0xAA, 0xFF, 0xAA, 0xAA, 0xDD, 0xAA}}, true, true},
-      {"accepted split in two", {{0xAA, 0xFF}, {0xAA}}, true, false},
-      {"completed split across reads", {{0xAA, 0xFF, 0xAA, 0xAA}, {0xDD, 0xAA}}, true, true},
-      {"garbage before the reply", {{0x00, 0x13, 0xAA, 0xAA, 0xFF, 0xAA}}, true, false},
-      {"unknown status is garbage", {{0xAA, 0x11, 0xAA, 0xFF, 0xAA}}, true, false},
-      {"completed alone changes nothing", {{0xAA, 0xDD, 0xAA}}, false, false},
-      {"two bytes only", {{0xAA, 0xFF}}, false, false},
+      {"accepted and completed together", {{0xAA, 0xFF, 0xAA, 0xAA, 0xDD, 0xAA}}, true, true, true},
+      {"accepted split in two", {{0xAA, 0xFF}, {0xAA}}, true, true, false},
+      {"completed split across reads", {{0xAA, 0xFF, 0xAA, 0xAA}, {0xDD, 0xAA}}, true, true, true},
+      {"garbage before the reply", {{0x00, 0x13, 0xAA, 0xAA, 0xFF, 0xAA}}, true, true, false},
+      {"unknown status is garbage", {{0xAA, 0x11, 0xAA, 0xFF, 0xAA}}, true, true, false},
+      {"completed alone changes nothing", {{0xAA, 0xDD, 0xAA}}, false, false, false},
+      {"two bytes only", {{0xAA, 0xFF}}, false, false, false},
+      {"noise glued to a rejection", {{0xAA, 0xFF, 0xAA, 0xEE, 0xAA}}, true, false, false},
+      {"noise glued to a rejection across reads",
+       {{0x00, 0xAA, 0xFF}, {0xAA, 0xEE, 0xAA}},
+       true,
+       false,
+       false},
+      {"noise glued to a rejection whose last byte comes late",
+       {{0xAA, 0xFF, 0xAA, 0xEE}, {0xAA}},
+       true,
+       false,
+       false},
+      {"a stray status byte after an acceptance",
+       {{0xAA, 0xFF, 0xAA, 0xEE}, {0x00}},
+       true,
+       true,
+       false},
+      {"noise glued to an acceptance, then completed",
+       {{0xAA, 0xEE}, {0xAA, 0xFF, 0xAA}, {0xAA, 0xDD, 0xAA}},
+       true,
+       true,
+       true},
   };
   for (const auto& row : rows) {
     Rig rig;
@@ -207,7 +228,7 @@ TEST(ReplyFrames, AreTakenWhateverTheReadsLookLike) {
       form.events.do_events();
     }
     EXPECT_EQ(form.reply().slip_accepted, row.accepted) << row.name;
-    EXPECT_EQ(form.reply().reply_received, row.accepted) << row.name;
+    EXPECT_EQ(form.reply().reply_received, row.received) << row.name;
     EXPECT_EQ(form.reply().slip_done, row.done) << row.name;
   }
 }

@@ -199,6 +199,16 @@ TEST_F(SlipCycle, RepliesTogetherSplitOrAmongGarbage) {
   }
 }
 
+// Each packet is rejected, then the reader says done and sends two stray bytes that begin an
+// acceptance. From the second packet on, the stray bytes of the packet before wait on the line
+// when the next rejection arrives: glued to its marker they must not read as an acceptance.
+TEST_F(SlipCycle, StrayBytesBeforeARejectionAreNoAcceptance) {
+  rig.reader.otherwise = {{200, rejected()}, {400, completed()}, {600, {0x00, 0xAA, 0xFF}}};
+  EXPECT_EQ(call({.a11 = "5"}), 0);
+  EXPECT_GT(rig.reader.packets().size(), 2u);
+  EXPECT_TRUE(rig.keypad.strokes().empty());
+}
+
 TEST_F(SlipCycle, PollGivingUpPressesTheOnlyEnterAndTheRequestTimesOut) {
   rig.reader.answer(0, {{50, accepted()}, {300, times(6, accepted()) + completed()}});
   EXPECT_EQ(call({.a6 = "40"}), 0);
