@@ -72,6 +72,7 @@ class StampingDevice final : public platform::SerialDevice {
   StampingDevice(std::unique_ptr<platform::SerialDevice> inner, std::vector<FrameStamp>& stamps)
       : inner_(std::move(inner)), stamps_(stamps) {}
   void configure(const platform::LineSettings& settings) override { inner_->configure(settings); }
+  platform::DeviceId id() const override { return inner_->id(); }
   void write(std::span<const std::uint8_t> bytes) override {
     if (!decoder_.pending()) stamps_.push_back({monotonic_now(), Duration{}});
     inner_->write(bytes);

@@ -16,6 +16,7 @@ using namespace tkw;
 class NullDevice final : public platform::SerialDevice {
  public:
   void configure(const platform::LineSettings&) override {}
+  platform::DeviceId id() const override { return platform::DeviceId{}; }
   void write(std::span<const std::uint8_t> bytes) override { last_size = bytes.size(); }
   std::size_t read(std::span<std::uint8_t>) override { return 0; }
   void discard_input() override {}

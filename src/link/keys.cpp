@@ -44,8 +44,8 @@ void write_frame(const Keypad& keypad, std::span<const std::uint8_t> bytes, bool
     } catch (const Error& error) {
       if (begun || i > 0) {
         // The keypad now holds part of a frame; the next key would complete it into another key.
-        keypad.torn = TornFrame{keypad.port.comm_port(),
-                                platform::Bytes(bytes.begin() + i, bytes.end()), pause};
+        keypad.torn.keep(keypad.port.device_id(),
+                         TornFrame{platform::Bytes(bytes.begin() + i, bytes.end()), pause});
         keypad.port.stop_writes(error.what());
       }
       throw;
@@ -83,11 +83,28 @@ void press(const Keypad& keypad, Key key, std::int16_t yanchi) {
   write_frame(keypad, frame, false, static_cast<std::int16_t>(pause));
 }
 
+void TornFrames::keep(platform::DeviceId device, TornFrame frame) {
+  const std::lock_guard lock(mutex_);
+  owed_.insert_or_assign(device, std::move(frame));
+}
+
+std::optional<TornFrame> TornFrames::take(platform::DeviceId device) {
+  const std::lock_guard lock(mutex_);
+  const auto found = owed_.find(device);
+  if (found == owed_.end()) return std::nullopt;
+  TornFrame frame = std::move(found->second);
+  owed_.erase(found);
+  return frame;
+}
+
+TornFrames& TornFrames::of_process() {
+  static TornFrames frames;
+  return frames;
+}
+
 void finish_torn_frame(const Keypad& keypad) {
-  if (!keypad.torn || keypad.torn->port != keypad.port.comm_port()) return;
-  const TornFrame owed = std::move(*keypad.torn);
-  keypad.torn.reset();
-  write_frame(keypad, owed.rest, true, owed.pause);
+  const std::optional<TornFrame> owed = keypad.torn.take(keypad.port.device_id());
+  if (owed) write_frame(keypad, owed->rest, true, owed->pause);
 }
 
 // The general rule's characters besides the digits, tested in this order; case matters except

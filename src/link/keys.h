@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -90,22 +92,38 @@ static_assert(follows_key_order(key_table));
 const KeyRow& key_row(Key key);
 Key digit_key(int digit);
 
-// The rest of a frame that a failing write cut short, owed to the line it was cut on: the keypad
-// emulator there holds the frame's first bytes and reads whatever comes next as the rest of it.
+// The rest of a frame that a failing write cut short: the keypad emulator on that device holds the
+// frame's first bytes and reads whatever comes next as the rest of it.
 struct TornFrame {
-  std::int16_t port = 0;  // the port number the frame was cut on
   platform::Bytes rest;
   std::int16_t pause = 0;  // the key's pause, owed after the rest as after any frame
 };
 
+// The rests of torn frames, each owed to the device that holds its frame's start, whatever port
+// number or path opens that device next. A device is one line for every thread of the process, and
+// its rest stays owed after the link that tore the frame is gone: the C ABI keeps one set for the
+// process (of_process()). Safe to use from any thread.
+class TornFrames {
+ public:
+  // Keeps the rest owed to `device`, in place of any rest it was owed before.
+  void keep(platform::DeviceId device, TornFrame frame);
+  // The rest owed to `device`, which is no longer kept; nothing when none is owed.
+  std::optional<TornFrame> take(platform::DeviceId device);
+  static TornFrames& of_process();
+
+ private:
+  std::mutex mutex_;
+  std::map<platform::DeviceId, TornFrame> owed_;
+};
+
 // What a key routine needs: the keypad port, the clock it pauses on, the arrows' extra pause, the
-// frame a failing write left torn, if any, and whether tkw_init has run (the welfare tickets close
-// with Enter only then).
+// rests of torn frames, and whether tkw_init has run (the welfare tickets close with Enter only
+// then).
 struct Keypad {
   platform::SerialPort& port;
   platform::Clock& clock;
   const std::int16_t& arrow_extra_delay;
-  std::optional<TornFrame>& torn;
+  TornFrames& torn;
   const std::int16_t& init_done;
 
   // A fixed wait of the caller's, from now; a negative span pauses 0 ms.
@@ -117,12 +135,14 @@ struct Keypad {
 // 0). Returns when the pause has ended, so that whatever the caller does next (another key, a fixed
 // wait) comes after it. Throws overflow when an arrow's pause leaves the 16-bit range, before any
 // byte. A write that fails after the frame's first byte leaves the frame torn: the rest is kept in
-// `keypad.torn` and the port takes no more writes until it is opened again.
+// `keypad.torn`, owed to the port's device, and the port takes no more writes until it is opened
+// again.
 void press(const Keypad& keypad, Key key, std::int16_t yanchi);
 
-// On a port opened again on the line a frame was torn on: writes the rest of that frame, then the
-// key's pause, so that the keys that follow are read as keys of their own. Nothing when no frame
-// is owed to this port. Throws as press does; what is still owed stays kept.
+// On a keypad port just opened: when its device holds the start of a torn frame, writes the rest of
+// that frame, then the key's pause, so that the keys that follow are read as keys of their own.
+// Nothing when no rest is owed to this device. Throws as press does; what is still owed stays
+// kept.
 void finish_torn_frame(const Keypad& keypad);
 
 inline void anjian_enter_dll(const Keypad& k, std::int16_t yanchi) {

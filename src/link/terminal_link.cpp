@@ -65,7 +65,8 @@ TerminalLink::TerminalLink(const Platform& platform)
       Timer2(events.add_timer(reply_poll_interval,
                               [this](std::int64_t) { on_completion_poll(*this); })),
       Timer3(events.add_timer(platform::Millis(1000),
-                              [this](std::int64_t ticks) { on_seconds_tick(*this, ticks); })) {
+                              [this](std::int64_t ticks) { on_seconds_tick(*this, ticks); })),
+      torn_frames_(platform.torn_frames) {
   events.watch(MSComm2, [this] { on_slip_reader_receive(*this); });
 }
 

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -22,6 +21,7 @@ struct Platform {
   platform::Clock& clock;
   platform::SerialBackend& serial;
   platform::MessageBox& message_box;
+  TornFrames& torn_frames = TornFrames::of_process();
 };
 
 // State kept between calls, one copy per host thread; everything starts at 0 or false. The slip
@@ -49,7 +49,7 @@ class TerminalLink {
   TerminalLink& operator=(const TerminalLink&) = delete;
 
   Keypad keypad() {
-    return Keypad{MSComm, clock, state.arrow_extra_delay, torn_frame_, state.init_done};
+    return Keypad{MSComm, clock, state.arrow_extra_delay, torn_frames_, state.init_done};
   }
   SlipReader slip_reader(std::function<bool()> in_time = {}) {
     return SlipReader{MSComm2, reply_, message_box, std::move(in_time)};
@@ -74,13 +74,14 @@ class TerminalLink {
   friend void end_slip_request(TerminalLink& terminal);
 
   ReplyState reply_;
-  std::optional<TornFrame> torn_frame_;
+  TornFrames& torn_frames_;
 };
 
 // Closes both ports, once each has let out what was written to it (for a second at the most), then
-// sets up and opens the slip-reader port and then the keypad port. A keypad port opened on the line
-// a failing write left in the middle of a frame first finishes that frame. Bit 0 of the result:
-// the slip-reader port opened; bit 1: the keypad port opened. Never throws.
+// sets up and opens the slip-reader port and then the keypad port. A keypad port opened on a device
+// that a failing write left in the middle of a frame first finishes that frame; when that fails
+// again the port still counts as opened, and its writes fail until it is opened again. Bit 0 of the
+// result: the slip-reader port opened; bit 1: the keypad port opened. Never throws.
 std::int16_t init_com_m1cd(TerminalLink& terminal, std::int16_t com_port1, std::int16_t com_port3);
 
 // The receive event of the slip-reader port, the completion poll (Timer2) and the seconds tick

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -139,6 +140,12 @@ class PosixSerialPort final : public SerialDevice {
     }
     exclusive_ = true;
     try {
+      struct stat status {};
+      if (::fstat(fd_, &status) != 0) {
+        throw Error(ErrorKind::port_io, os_error("cannot identify", path_, errno));
+      }
+      // A terminal is a character device: its device number names the line, under any path.
+      id_ = DeviceId{status.st_rdev};
       configure(settings);
     } catch (...) {
       release();
@@ -167,6 +174,8 @@ class PosixSerialPort final : public SerialDevice {
                   excerpt(path_) + " cannot run at " + std::to_string(settings.baud) + " baud");
     }
   }
+
+  DeviceId id() const override { return id_; }
 
   void write(std::span<const std::uint8_t> bytes) override {
     const std::uint8_t* next = bytes.data();
@@ -251,6 +260,7 @@ class PosixSerialPort final : public SerialDevice {
   std::chrono::milliseconds write_budget_;
   int fd_ = -1;
   bool exclusive_ = false;
+  DeviceId id_{};
 };
 
 }  // namespace

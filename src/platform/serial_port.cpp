@@ -105,6 +105,11 @@ void SerialPort::set_port_open(bool open) {
   writes_stopped_.reset();
 }
 
+DeviceId SerialPort::device_id() const {
+  require_open();
+  return device_->id();
+}
+
 void SerialPort::set_s_threshold(int threshold) {
   if (threshold < 0) throw Error(ErrorKind::invalid_call, "negative threshold");
   s_threshold_ = threshold;

@@ -19,6 +19,10 @@ namespace tkw::platform {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Which device a line is, whatever port number or path opened it: two opens of one device give the
+// same id.
+enum class DeviceId : std::uint64_t {};
+
 // "9600,n,8,1": baud, parity (n, e, o, m, s), data bits (4 to 8), stop bits (1, 1.5, 2).
 struct LineSettings {
   int baud = 9600;
@@ -36,6 +40,7 @@ class SerialDevice {
  public:
   virtual ~SerialDevice() = default;
   virtual void configure(const LineSettings& settings) = 0;
+  virtual DeviceId id() const = 0;
   // Puts every byte on the line, in order, as one write; throws port_io when it cannot.
   virtual void write(std::span<const std::uint8_t> bytes) = 0;
   // Moves up to into.size() waiting bytes into `into`; returns how many (0 when none wait).
@@ -78,6 +83,8 @@ class SerialPort {
   int out_buffer_size() const { return out_buffer_size_; }
   void set_port_open(bool open);
   bool port_open() const { return device_ != nullptr; }
+  // The open device; throws port_not_open when closed.
+  DeviceId device_id() const;
   void set_s_threshold(int threshold);
   int s_threshold() const { return s_threshold_; }
   void set_r_threshold(int threshold);

@@ -29,6 +29,7 @@ class LineTrace::Device final : public platform::SerialDevice {
       : trace_(trace), traced_(std::move(traced)), line_(line) {}
 
   void configure(const platform::LineSettings& settings) override { traced_->configure(settings); }
+  platform::DeviceId id() const override { return traced_->id(); }
   void write(std::span<const std::uint8_t> bytes) override {
     traced_->write(bytes);
     if (line_ == Line::keypad) {

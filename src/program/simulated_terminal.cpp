@@ -28,6 +28,8 @@ class SimulatedTerminal::Device final : public platform::SerialDevice {
   }
   ~Device() override { terminal_.open_ports_.erase(port_); }
   void configure(const platform::LineSettings&) override {}
+  // One keypad and one reader, whatever port number opens them.
+  platform::DeviceId id() const override { return platform::DeviceId{reader_ ? 2u : 1u}; }
   void write(std::span<const std::uint8_t> bytes) override {
     if (reader_) {
       terminal_.slip_written(bytes);

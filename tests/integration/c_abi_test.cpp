@@ -270,6 +270,53 @@ TEST(CAbi, NoPortTakesAStandardDescriptor) {
   EXPECT_EQ(reader.receive(16, std::chrono::milliseconds(200)), std::vector<std::uint8_t>{});
 }
 
+// A thread keys Esc with no pause into device A, which nobody reads, until a write breaks off (a
+// pseudo-terminal takes 20480 bytes, so the last frame is torn after its second byte), and ends.
+// Another thread points that port number at device B and opens A under another number: B receives
+// only its own key, A the rest of the torn frame before its next key.
+TEST(CAbi, TheRestOfATornFrameGoesToItsOwnDeviceWhateverThreadOpensIt) {
+  PtyPair a;
+  PtyPair b;
+  PtyPair reader;
+  for (const PtyPair* pty : {&a, &b, &reader})
+    pty->make_raw();
+  std::int32_t broke = 0;
+  std::thread first([&] {
+    api().set_port_path(51, a.path().c_str());
+    api().set_port_path(52, reader.path().c_str());
+    if (call_number("tkw_init", {"51", "52"}) != 4) return;
+    for (int i = 0; i < 100000 && broke == 0; ++i)
+      broke = call_status("tkw_hao_return", {"0"});
+  });
+  first.join();
+  ASSERT_EQ(broke, TKW_ERROR_PORT_IO);
+  std::vector<std::uint8_t> line_a = a.receive(1 << 20, std::chrono::milliseconds(300));
+
+  std::int16_t answers[4] = {};
+  std::thread second([&] {
+    api().set_port_path(51, b.path().c_str());
+    api().set_port_path(53, a.path().c_str());
+    api().set_port_path(52, reader.path().c_str());
+    answers[0] = call_number("tkw_init", {"51", "52"});
+    answers[1] = call_number("tkw_hao_return", {"0"});
+    answers[2] = call_number("tkw_init", {"53", "52"});
+    answers[3] = call_number("tkw_hao_return", {"0"});
+  });
+  second.join();
+  EXPECT_EQ(std::vector<std::int16_t>(answers, answers + 4),
+            (std::vector<std::int16_t>{4, 1, 4, 1}));
+  EXPECT_EQ(b.receive(16, std::chrono::milliseconds(300)),
+            (std::vector<std::uint8_t>{0x0E, 0x2B, 0x0E}));
+  const std::vector<std::uint8_t> after = a.receive(1 << 20, std::chrono::milliseconds(300));
+  line_a.insert(line_a.end(), after.begin(), after.end());
+  ASSERT_EQ(line_a.size() % 3, 0u) << line_a.size() << " bytes";
+  for (std::size_t i = 0; i < line_a.size(); i += 3) {
+    ASSERT_EQ(std::vector<std::uint8_t>(line_a.begin() + i, line_a.begin() + i + 3),
+              (std::vector<std::uint8_t>{0x0E, 0x2B, 0x0E}))
+        << "frame at byte " << i;
+  }
+}
+
 // The pools slip finds no reader and shows its message; the handler calls back into the library
 // on the same thread while the slip request waits.
 TEST(CAbi, AMessageBoxHandlerCannotStartASecondRequest) {

@@ -1,6 +1,7 @@
 #include "support/fake_serial.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/error.h"
 
@@ -14,6 +15,7 @@ class FakeDevice final : public platform::SerialDevice {
   ~FakeDevice() override { wire_.open = false; }
 
   void configure(const platform::LineSettings& settings) override { wire_.settings = settings; }
+  platform::DeviceId id() const override { return wire_.id; }
 
   void write(std::span<const std::uint8_t> bytes) override {
     if (std::optional<std::size_t>& left = wire_.bytes_before_failure) {
@@ -76,6 +78,17 @@ class FakeDevice final : public platform::SerialDevice {
   platform::Clock& clock_;
 };
 
+namespace {
+
+platform::DeviceId next_device_id() {
+  static std::atomic<std::uint64_t> last{0};
+  return platform::DeviceId{++last};
+}
+
+}  // namespace
+
+FakeWire::FakeWire(platform::Clock& clock) : id(next_device_id()), clock_(clock) {}
+
 void FakeWire::arrive(Bytes bytes, Duration at) {
   arrivals_.emplace(at, std::move(bytes));
 }
@@ -98,7 +111,8 @@ std::unique_ptr<platform::SerialDevice> FakeSerialBackend::open(
   if (missing.count(port)) {
     throw Error(ErrorKind::port_invalid, "no port " + std::to_string(port));
   }
-  FakeWire& w = wire(port);
+  const auto route = routes.find(port);
+  FakeWire& w = wire(route == routes.end() ? port : route->second);
   if (w.open) throw Error(ErrorKind::port_in_use, "port " + std::to_string(port) + " is in use");
   w.settings = settings;
   opened.push_back(port);

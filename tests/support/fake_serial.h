@@ -28,7 +28,7 @@ class FakeWire {
     bool confidential = false;
   };
 
-  explicit FakeWire(platform::Clock& clock) : clock_(clock) {}
+  explicit FakeWire(platform::Clock& clock);
 
   // Bytes that become readable once the clock reaches `at`.
   void arrive(Bytes bytes, Duration at);
@@ -55,6 +55,8 @@ class FakeWire {
   int output_discards = 0;
   // Called after each recorded write: a scripted peer answers here.
   std::function<void(const Bytes&)> on_write;
+  // The device at the far side: no two wires of the process share one.
+  const platform::DeviceId id;
 
  private:
   friend class FakeDevice;
@@ -73,6 +75,9 @@ class FakeSerialBackend final : public platform::SerialBackend {
   FakeWire& wire(std::int16_t port);
   // Ports that do not exist fail to open with port_invalid.
   std::set<std::int16_t> missing;
+  // Port numbers that open the device of another port number's wire, as a host that names another
+  // device for a port: routes[3] = 5 opens wire 5 as port 3.
+  std::map<std::int16_t, std::int16_t> routes;
   // Every port number opened, in order.
   std::vector<std::int16_t> opened;
 

@@ -32,7 +32,8 @@ struct Rig {
   FakeSerialBackend serial{clock};
   platform::MessageBox message_box;
   std::vector<std::string> messages;  // every message box text shown
-  control::UserControl1 control{link::Platform{clock, serial, message_box}};
+  link::TornFrames torn_frames;
+  control::UserControl1 control{link::Platform{clock, serial, message_box, torn_frames}};
   FakeKeypad keypad{serial.wire(keypad_port), clock};
   FakeSlipReader reader{serial.wire(reader_port), clock};
 };

@@ -224,6 +224,104 @@ TEST_F(KeysTest, ATornFrameIsFinishedOnlyOnTheLineItWasTornOn) {
   EXPECT_EQ(other.written(), (Bytes{0x0E, 0x2B, 0x0E}));
 }
 
+// Two keypad devices, A and B, that the host reaches through port numbers it points at either
+// (3 and 4 start at A), and the reader on port 2.
+struct TwoKeypads {
+  static constexpr std::int16_t a = 11;
+  static constexpr std::int16_t b = 12;
+  TwoKeypads() { rig.serial.routes = {{3, a}, {4, a}}; }
+
+  void point(std::int16_t port, std::int16_t device) { rig.serial.routes[port] = device; }
+  static control::Value call(control::UserControl1& control, std::string_view method,
+                             std::vector<std::string> args) {
+    return control.invoke(method, args);
+  }
+  void init(control::UserControl1& control, std::int16_t keys, std::int16_t reader = 2) {
+    EXPECT_EQ(call(control, "tkw_init", {std::to_string(keys), std::to_string(reader)}),
+              control::Value(std::int16_t{4}));
+  }
+  void init(std::int16_t keys, std::int16_t reader = 2) { init(rig.control, keys, reader); }
+  // Opens `port` as the keypad and presses the method's key, whose write breaks off after the
+  // key's first byte.
+  void tear(control::UserControl1& control, std::int16_t port, const char* method) {
+    init(control, port);
+    rig.serial.wire(rig.serial.routes.at(port)).bytes_before_one_failure = 1;
+    EXPECT_EQ(error_of([&] { call(control, method, {"10"}); }), ErrorKind::port_io);
+  }
+  void tear(std::int16_t port, const char* method) { tear(rig.control, port, method); }
+
+  Rig rig;
+};
+
+// A torn frame's rest belongs to the device that holds the frame's start: it is written when that
+// device is next opened as the keypad, under any port number and by any link of the process, and
+// never to another device. Esc is 0E 2B 0E, F1 is 02 2B 02.
+TEST(TornFrame, ItsRestGoesToTheDeviceThatHoldsItsStart) {
+  const struct {
+    const char* name;
+    void (*steps)(TwoKeypads&);
+    Bytes a, b;
+  } rows[] = {
+      {"the port number pointed at another device",
+       [](TwoKeypads& t) {
+         t.tear(3, "tkw_hao_return");
+         t.point(3, TwoKeypads::b);
+         t.init(3);
+         t.rig.call("tkw_hao_return", {"10"});
+         t.point(3, TwoKeypads::a);
+         t.init(3);
+       },
+       {0x0E, 0x2B, 0x0E},
+       {0x0E, 0x2B, 0x0E}},
+      {"frames torn on two devices",
+       [](TwoKeypads& t) {
+         t.tear(3, "tkw_hao_return");
+         t.point(3, TwoKeypads::b);
+         t.tear(3, "tkw_hao_ctzc_fushi");
+         t.point(3, TwoKeypads::a);
+         t.init(3);
+         t.point(3, TwoKeypads::b);
+         t.init(3);
+       },
+       {0x0E, 0x2B, 0x0E},
+       {0x02, 0x2B, 0x02}},
+      {"the link that tore it is gone",
+       [](TwoKeypads& t) {
+         {
+           control::UserControl1 gone{
+               link::Platform{t.rig.clock, t.rig.serial, t.rig.message_box, t.rig.torn_frames}};
+           t.tear(gone, 3, "tkw_hao_return");
+         }
+         t.init(4);
+       },
+       {0x0E, 0x2B, 0x0E},
+       {}},
+      {"the same device under another port number",
+       [](TwoKeypads& t) {
+         t.tear(3, "tkw_hao_return");
+         t.init(4);
+       },
+       {0x0E, 0x2B, 0x0E},
+       {}},
+      {"the device opened as the slip reader first",
+       [](TwoKeypads& t) {
+         t.tear(3, "tkw_hao_return");
+         t.point(4, TwoKeypads::b);
+         t.init(4, 3);
+         t.init(3);
+       },
+       {0x0E, 0x2B, 0x0E},
+       {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TwoKeypads t;
+    row.steps(t);
+    EXPECT_EQ(t.rig.serial.wire(TwoKeypads::a).written(), row.a);
+    EXPECT_EQ(t.rig.serial.wire(TwoKeypads::b).written(), row.b);
+  }
+}
+
 TEST_F(KeysTest, ATornFrameThatCannotBeFinishedStaysOwedToItsLine) {
   FakeWire& wire = rig.serial.wire(keypad_port);
   wire.bytes_before_failure = 1;
