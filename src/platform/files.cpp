@@ -36,10 +36,11 @@ std::optional<std::filesystem::path> base_folder(const char* variable, const cha
   return std::nullopt;
 }
 
-// The temporary file of a save: "." and the file's name, ".", and six characters that mkostemp
-// picks.
+// The temporary file of a save: "." and the file's name, ".tkw-tmp-", and six characters that
+// mkostemp picks. The sweep removes files by this name alone, so it carries a mark that nobody
+// gives a file by hand: a plain ".settings.ini.backup" is the user's.
 std::string temporary_prefix(const std::filesystem::path& file) {
-  return "." + file.filename().string() + ".";
+  return "." + file.filename().string() + ".tkw-tmp-";
 }
 constexpr std::size_t temporary_suffix = 6;
 

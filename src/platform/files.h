@@ -21,8 +21,9 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& file);
 // Writes `bytes` to a new file in the folder of `file` and renames it to `file`, creating missing
 // folders (owner only), and syncs the folder. Whatever stood at `file` is replaced, never followed:
 // a link planted there is replaced by the file. The temporary files that earlier replacements of
-// `file` left when they were killed are removed first. Throws Error(file_io): `file` is then as it
-// was, unless only the folder's sync failed after the rename.
+// `file` left when they were killed (".<name>.tkw-tmp-" and six characters) are removed first; no
+// other file is. Throws Error(file_io): `file` is then as it was, unless only the folder's sync
+// failed after the rename.
 void replace_file(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace tkw::platform

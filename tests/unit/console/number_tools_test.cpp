@@ -265,6 +265,15 @@ TEST_F(Tools, TheListFolderIsCreatedForTheOwnerOnly) {
             (std::vector<std::string>{"data", "data/tkwocx", "data/tkwocx/tkw.txt"}));
 }
 
+TEST_F(Tools, TheUsersOwnFileBesideTheListIsKept) {
+  old_list();
+  std::ofstream(list_file().parent_path() / ".tkw.txt.backup", std::ios::binary) << "123\r\n";
+  form.Text10.text = "1";
+  console::Command16_Click(form);
+  EXPECT_EQ(list(), numbers("001 010 100"));
+  EXPECT_EQ(file_bytes(list_file().parent_path() / ".tkw.txt.backup"), "123\r\n");
+}
+
 TEST_F(Tools, AFailedWriteSaysSoAndLeavesNoTrace) {
   form.Text10.text = "1";
   // A folder in the list file's place: the rename fails.

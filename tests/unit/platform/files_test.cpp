@@ -51,18 +51,21 @@ TEST(Files, ALinkInTheFilesPlaceIsReplaced) {
 }
 
 // A save killed before its rename leaves its temporary file; the next save of the same file
-// removes it, unless a save still running holds it, and leaves every other name alone.
+// removes it, unless a save still running holds it. Only names with the temporary files' own mark
+// are swept: every other name may be the user's, however much it looks like one.
 TEST(Files, AReplacementRemovesTheTemporaryFilesOfKilledOnes) {
   TemporaryUserFolders folders;
   const std::filesystem::path folder = folders.data / "tkwocx";
   std::filesystem::create_directories(folder);
-  for (const char* name : {".tkw.txt.a1B2c3", ".tkw.txt.ZZZZZZ", ".tkw.txt.abc", ".tkw.txt.abcdefg",
-                           ".tkw.txt.abc123.old", "tkw.txt.abc123", ".other.txt.abc123"}) {
+  for (const char* name :
+       {".tkw.txt.tkw-tmp-a1B2c3", ".tkw.txt.tkw-tmp-ZZZZZZ", ".tkw.txt.a1B2c3", ".tkw.txt.backup",
+        ".tkw.txt.tkw-tmp-abc", ".tkw.txt.tkw-tmp-abcdefg", ".tkw.txt.tkw-tmp-abc123.old",
+        "tkw.txt.tkw-tmp-abc123", ".other.txt.tkw-tmp-abc123"}) {
     std::ofstream(folder / name) << "12";
   }
-  std::filesystem::create_directory(folder / ".tkw.txt.folder");
-  std::ofstream(folder / ".tkw.txt.in_use") << "3";
-  const int in_use = ::open((folder / ".tkw.txt.in_use").c_str(), O_RDONLY | O_CLOEXEC);
+  std::filesystem::create_directory(folder / ".tkw.txt.tkw-tmp-folder");
+  std::ofstream(folder / ".tkw.txt.tkw-tmp-in_use") << "3";
+  const int in_use = ::open((folder / ".tkw.txt.tkw-tmp-in_use").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(in_use, 0);
   ASSERT_EQ(::flock(in_use, LOCK_EX), 0);
 
@@ -70,11 +73,13 @@ TEST(Files, AReplacementRemovesTheTemporaryFilesOfKilledOnes) {
   ::close(in_use);
   EXPECT_EQ(file_bytes(folder / "tkw.txt"), "456\r\n");
   EXPECT_EQ(folders.entries(),
-            (std::vector<std::string>{"data", "data/tkwocx", "data/tkwocx/.other.txt.abc123",
-                                      "data/tkwocx/.tkw.txt.abc", "data/tkwocx/.tkw.txt.abc123.old",
-                                      "data/tkwocx/.tkw.txt.abcdefg", "data/tkwocx/.tkw.txt.folder",
-                                      "data/tkwocx/.tkw.txt.in_use", "data/tkwocx/tkw.txt",
-                                      "data/tkwocx/tkw.txt.abc123"}));
+            (std::vector<std::string>{
+                "data", "data/tkwocx", "data/tkwocx/.other.txt.tkw-tmp-abc123",
+                "data/tkwocx/.tkw.txt.a1B2c3", "data/tkwocx/.tkw.txt.backup",
+                "data/tkwocx/.tkw.txt.tkw-tmp-abc", "data/tkwocx/.tkw.txt.tkw-tmp-abc123.old",
+                "data/tkwocx/.tkw.txt.tkw-tmp-abcdefg", "data/tkwocx/.tkw.txt.tkw-tmp-folder",
+                "data/tkwocx/.tkw.txt.tkw-tmp-in_use", "data/tkwocx/tkw.txt",
+                "data/tkwocx/tkw.txt.tkw-tmp-abc123"}));
 }
 
 TEST(Files, ARelativePathIsRefused) {

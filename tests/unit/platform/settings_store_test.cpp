@@ -77,6 +77,16 @@ TEST_F(Settings, ADamagedFileHoldsNothingAndCanBeSavedOver) {
   EXPECT_EQ(store.get("tkwocx", "form1", "form1_caption"), "1@2@3@4@5");
 }
 
+// A file of the user's own beside the setting is no temporary file of a save.
+TEST_F(Settings, TheUsersOwnFileBesideTheSettingIsKept) {
+  write("[form1]\nform1_caption=0@1@0@9@0\n");
+  std::ofstream(file().parent_path() / ".settings.ini.backup") << "[form1]\nform1_caption=old\n";
+  store.save("tkwocx", "form1", "form1_caption", "1@4@2@5@7");
+  EXPECT_EQ(file_bytes(file().parent_path() / ".settings.ini.backup"),
+            "[form1]\nform1_caption=old\n");
+  EXPECT_EQ(file_bytes(file()), "[form1]\nform1_caption=1@4@2@5@7\n");
+}
+
 TEST_F(Settings, NamesAndValuesThatCannotBeStoredAreRefused) {
   const struct {
     const char* title;
