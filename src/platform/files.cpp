@@ -45,8 +45,8 @@ std::string temporary_prefix(const std::filesystem::path& file) {
 constexpr std::size_t temporary_suffix = 6;
 
 // Holds a lock on the file from its creation until it is closed, so that a later save can tell a
-// file left by a save that was killed from one still being written. Closes the descriptor and
-// removes the file unless the rename took it.
+// file left by a save that was killed from one still being written. Created under the folder's
+// lock (see FolderLock). Closes the descriptor and removes the file unless the rename took it.
 class TemporaryFile {
  public:
   explicit TemporaryFile(const std::filesystem::path& beside) {
@@ -92,8 +92,33 @@ class TemporaryFile {
   bool renamed_ = false;
 };
 
+// An exclusive flock on the folder itself, held while a save sweeps and while it creates and locks
+// its temporary file. A new temporary file is unlocked for a moment; under this lock no sweep
+// runs in that moment, so a sweep never takes a file of a save still running for a stale one.
+// The folder is the lock, rather than a lock file beside the target, because it is there for
+// every save and puts no file of its own in the user's folder.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::filesystem::path& folder) {
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) fail("cannot lock the folder", folder, errno);
+    while (::flock(fd_, LOCK_EX) != 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd_);
+      fail("cannot lock the folder", folder, error);
+    }
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  ~FolderLock() { ::close(fd_); }
+
+ private:
+  int fd_ = -1;
+};
+
 // Removes the temporary files of saves of `file` that were killed before their rename: those
-// whose lock nobody holds.
+// whose lock nobody holds. Runs under the folder's lock.
 void remove_stale_temporaries(const std::filesystem::path& file) {
   const std::string prefix = temporary_prefix(file);
   std::error_code error;
@@ -175,8 +200,11 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& file) {
 void replace_file(const std::filesystem::path& file, std::string_view bytes) {
   if (!file.is_absolute() || !file.has_filename()) fail("cannot write", file, EINVAL);
   make_folders(file.parent_path());
-  remove_stale_temporaries(file);
-  TemporaryFile temporary(file);
+  TemporaryFile temporary = [&] {
+    const FolderLock lock(file.parent_path());
+    remove_stale_temporaries(file);
+    return TemporaryFile(file);
+  }();
   temporary.write_all(bytes);
   temporary.rename_to(file);
   sync_folder(file.parent_path());

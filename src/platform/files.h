@@ -22,8 +22,10 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& file);
 // folders (owner only), and syncs the folder. Whatever stood at `file` is replaced, never followed:
 // a link planted there is replaced by the file. The temporary files that earlier replacements of
 // `file` left when they were killed (".<name>.tkw-tmp-" and six characters) are removed first; no
-// other file is. Throws Error(file_io): `file` is then as it was, unless only the folder's sync
-// failed after the rename.
+// other file is. Replacements running at the same time, in any processes, all go through, the
+// last rename winning: the folder is locked (flock) while a replacement removes old temporary
+// files and creates its own. Throws Error(file_io): `file` is then as it was, unless only the
+// folder's sync failed after the rename.
 void replace_file(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace tkw::platform

@@ -1,9 +1,13 @@
 #include "platform/settings_store.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "platform/error.h"
 #include "support/errors.h"
@@ -75,6 +79,32 @@ TEST_F(Settings, ADamagedFileHoldsNothingAndCanBeSavedOver) {
   EXPECT_EQ(store.get("tkwocx", "form1", "form1_caption"), "v");
   write("[form1]\r\nform1_caption=1@2@3@4@5\r\n");
   EXPECT_EQ(store.get("tkwocx", "form1", "form1_caption"), "1@2@3@4@5");
+}
+
+// Saves from several threads at once, as from several processes of one user: every save goes
+// through, the file holds one of them whole, and no temporary file is left behind.
+TEST_F(Settings, SavesAtTheSameTimeAllGoThrough) {
+  constexpr int saves_each = 150;
+  const std::vector<std::string> values{"0@1@0@9@0", "1@4@2@5@7", "1@0@9@27@31"};
+  std::atomic<int> failed{0};
+  std::vector<std::thread> savers;
+  for (const std::string& value : values) {
+    savers.emplace_back([&, value] {
+      SettingsStore own{folders.config};
+      for (int i = 0; i < saves_each; ++i) {
+        if (error_of([&] { own.save("tkwocx", "form1", "form1_caption", value); })) ++failed;
+      }
+    });
+  }
+  for (std::thread& saver : savers)
+    saver.join();
+  EXPECT_EQ(failed, 0);
+  EXPECT_THAT(file_bytes(file()),
+              ::testing::Optional(::testing::AnyOf("[form1]\nform1_caption=0@1@0@9@0\n",
+                                                   "[form1]\nform1_caption=1@4@2@5@7\n",
+                                                   "[form1]\nform1_caption=1@0@9@27@31\n")));
+  EXPECT_EQ(folders.entries(),
+            (std::vector<std::string>{"config", "config/tkwocx", "config/tkwocx/settings.ini"}));
 }
 
 // A file of the user's own beside the setting is no temporary file of a save.
