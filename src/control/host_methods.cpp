@@ -10,6 +10,7 @@
 #include "keypad/numbers/numbers.h"
 #include "keypad/welfare/welfare.h"
 #include "link/convert.h"
+#include "platform/application.h"
 #include "platform/error.h"
 #include "slips/dispatch.h"
 
@@ -179,13 +180,14 @@ Value banben(UserControl1&, Args) {
   return std::string("2.68");
 }
 
+// The test boxes have no caption of their own: the application's title stands in it.
 Value test(UserControl1& control, Args) {
-  control.message_box().show("ok!");
+  control.message_box().show("ok!", platform::application_title);
   return std::monostate{};
 }
 
 Value test1(UserControl1& control, Args) {
-  control.message_box().show("hello!");
+  control.message_box().show("hello!", platform::application_title);
   return std::string();
 }
 

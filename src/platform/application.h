@@ -1,5 +1,6 @@
 // The component's application title: the settings store keeps the console's setting under it, its
-// data folder is named after it, and the slip builders' messages carry it as their caption.
+// data folder is named after it, and the message boxes of the host methods (the slip builders' and
+// the test boxes) carry it as their caption.
 #pragma once
 
 #include <string_view>

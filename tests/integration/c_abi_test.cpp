@@ -132,7 +132,7 @@ TEST(CAbi, ResultsOfEachKindByNameAndById) {
   ASSERT_EQ(api().set_message_box(message_box, &seen), 0);
   const Outcome none = call("test", {"x"});
   EXPECT_EQ(none.type, TKW_VALUE_NONE);
-  EXPECT_EQ(seen, std::vector<std::string>{"ok!||0"});
+  EXPECT_EQ(seen, std::vector<std::string>{"ok!|tkwocx|0"});
   ASSERT_EQ(api().set_message_box(nullptr, nullptr), 0);
 
   const Outcome ports = call("tkw_init", {"91", "92"});
@@ -234,8 +234,8 @@ TEST(CAbi, EachThreadHasAControlOfItsOwn) {
     second_key = call("tkw_hao_return", {"0"});
   });
   second.join();
-  EXPECT_EQ(first_seen, std::vector<std::string>{"ok!||0"});
-  EXPECT_EQ(second_seen, std::vector<std::string>{"hello!||0"});
+  EXPECT_EQ(first_seen, std::vector<std::string>{"ok!|tkwocx|0"});
+  EXPECT_EQ(second_seen, std::vector<std::string>{"hello!|tkwocx|0"});
   EXPECT_EQ(first_key.number, 1);
   EXPECT_EQ(second_key.error_code, TKW_ERROR_PORT_NOT_OPEN) << "the first thread's ports";
   EXPECT_EQ(keypad.read_bytes(3), (std::vector<std::uint8_t>{0x0E, 0x2B, 0x0E}));

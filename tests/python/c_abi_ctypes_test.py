@@ -125,7 +125,7 @@ class Session(unittest.TestCase):
         finally:
             self.lib.tkw_set_message_box(MessageBox(), None)
         me = threading.get_ident()
-        self.assertEqual(seen, [("ok!", "", 0, me), ("hello!", "", 0, me)])
+        self.assertEqual(seen, [("ok!", "tkwocx", 0, me), ("hello!", "tkwocx", 0, me)])
 
 
 if __name__ == "__main__":

@@ -70,6 +70,21 @@ TEST(OtherMethods, VersionAndTestBoxes) {
   EXPECT_EQ(rig.messages, (std::vector<std::string>{"ok!", "hello!"}));
 }
 
+// Like every box a method shows, the test boxes carry the application's title as their caption.
+TEST(OtherMethods, TestBoxesAreCaptionedWithTheApplicationTitle) {
+  Rig rig;
+  std::vector<std::string> captions;
+  rig.message_box.set_handler([&](const platform::Message& message) {
+    captions.emplace_back(message.caption);
+    EXPECT_EQ(message.buttons, platform::MessageButtons::ok) << message.text;
+    EXPECT_EQ(message.icon, platform::MessageIcon::none) << message.text;
+    return platform::MessageAnswer::ok;
+  });
+  rig.call("test", {""});
+  rig.call("test1", {});
+  EXPECT_EQ(captions, (std::vector<std::string>{"tkwocx", "tkwocx"}));
+}
+
 struct KeyMethods : ::testing::Test {
   KeyMethods() { rig.open_ports(); }
   Rig rig;
