@@ -5,9 +5,9 @@
 // malformed, an answer could not be written or the script could not be read, 2 for a command line
 // it cannot run.
 #include <csignal>
-#include <iostream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +19,7 @@
 #include "platform/error.h"
 #include "platform/input_file.h"
 #include "platform/message_box.h"
+#include "platform/output_file.h"
 #include "platform/posix_serial.h"
 #include "platform/standard_descriptors.h"
 #include "program/line_trace.h"
@@ -36,18 +37,20 @@ constexpr int exit_failed = 1;
 // named one for it, so that keys never go to a device the user did not choose without a word.
 class Devices final : public platform::SerialBackend {
  public:
+  explicit Devices(std::ostream& errors) : errors_(errors) {}
   std::unique_ptr<platform::SerialDevice> open(std::int16_t port,
                                                const platform::LineSettings& settings) override {
     if (ports_.falls_back(port) && announced_.insert(port).second) {
-      std::cerr << "tkwocx: port " << port << " is " << ports_.device_path(port) << " (no --port "
-                << port << "=PATH and no $TKW_PORT_" << port << ")\n"
-                << std::flush;
+      errors_ << "tkwocx: port " << port << " is " << ports_.device_path(port) << " (no --port "
+              << port << "=PATH and no $TKW_PORT_" << port << ")\n"
+              << std::flush;
     }
     return ports_.open(port, settings);
   }
   platform::PosixSerialBackend ports_;
 
  private:
+  std::ostream& errors_;
   std::set<std::int16_t> announced_;
 };
 
@@ -60,7 +63,11 @@ int main(int argc, char** argv) {
   // A reader of the answers, the trace or the view that goes away must not end the session: the
   // writes fail instead, and the exit status says so.
   std::signal(SIGPIPE, SIG_IGN);
-  std::ios::sync_with_stdio(false);
+  // A reader that is late, even behind a non-blocking pipe, is waited for.
+  const std::unique_ptr<platform::OutputFile> output_file = platform::OutputFile::standard_output();
+  const std::unique_ptr<platform::OutputFile> error_file = platform::OutputFile::standard_error();
+  std::ostream output(output_file.get());
+  std::ostream errors(error_file.get());
 
   CLI::App app{
       "Calls the terminal-entry control from a script of JSON Lines (SCRIPT, or standard input): "
@@ -98,7 +105,7 @@ int main(int argc, char** argv) {
                "times (confirmation keys hidden)");
   app.add_option("SCRIPT", script, "JSON Lines to run; standard input when left out or -");
 
-  Devices devices;
+  Devices devices(errors);
   try {
     app.parse(argc, argv);
     std::set<std::int16_t> given;
@@ -110,9 +117,9 @@ int main(int argc, char** argv) {
       devices.ports_.map_port(port.port, std::move(port.path));
     }
   } catch (const CLI::Success& e) {
-    return app.exit(e);  // --help or --version
+    return app.exit(e, output, errors);  // --help or --version
   } catch (const CLI::ParseError& e) {
-    std::cerr << "tkwocx: " << e.what() << "\nRun with --help for the options.\n";
+    errors << "tkwocx: " << e.what() << "\nRun with --help for the options.\n" << std::flush;
     return exit_usage;
   }
 
@@ -121,7 +128,7 @@ int main(int argc, char** argv) {
     input =
         script == "-" ? platform::InputFile::standard_input() : platform::InputFile::open(script);
   } catch (const Error& e) {
-    std::cerr << "tkwocx: " << e.what() << '\n';
+    errors << "tkwocx: " << e.what() << '\n' << std::flush;
     return exit_usage;
   }
 
@@ -129,28 +136,28 @@ int main(int argc, char** argv) {
   const platform::Duration origin = clock.now();
   std::optional<program::SimulatedTerminal> simulated;
   platform::SerialBackend* serial = &devices;
-  if (simulate) serial = &simulated.emplace(clock, origin, std::cerr, !trace);
+  if (simulate) serial = &simulated.emplace(clock, origin, errors, !trace);
   std::optional<program::LineTrace> line_trace;
   if (trace) {
     program::LineTrace::DeviceName device_name = [&devices](std::int16_t port) {
       return devices.ports_.device_path(port);
     };
     if (simulate) device_name = [](std::int16_t) { return std::string("the simulated terminal"); };
-    serial = &line_trace.emplace(*serial, std::move(device_name), clock, origin, std::cerr);
+    serial = &line_trace.emplace(*serial, std::move(device_name), clock, origin, errors);
   }
 
   platform::MessageBox message_box;
   control::UserControl1 control(link::Platform{clock, *serial, message_box});
-  program::ScriptHost host(control, std::cout);
+  program::ScriptHost host(control, output);
   std::istream lines(input.get());
   host.run(lines);
   if (host.read_failure()) {
-    std::cerr << "tkwocx: cannot read the script: " << *host.read_failure() << '\n';
+    errors << "tkwocx: cannot read the script: " << *host.read_failure() << '\n' << std::flush;
   }
   if (!host.all_answered()) {
-    std::cerr << "tkwocx: an answer could not be written; no further line was run\n";
+    errors << "tkwocx: an answer could not be written; no further line was run\n" << std::flush;
   }
-  const bool views_written = !((simulate || trace) && !std::cerr);
+  const bool views_written = !((simulate || trace) && !errors);
   const bool all_done = host.all_well_formed() && host.all_answered() && !host.read_failure();
   return all_done && views_written ? 0 : exit_failed;
 }

@@ -290,6 +290,55 @@ TEST(ScriptHostEndToEnd, NoLineRunsAfterAnAnswerCannotBeWritten) {
   EXPECT_EQ(host.errors(), "tkwocx: an answer could not be written; no further line was run\n");
 }
 
+// An event-loop host hands its pipes over non-blocking and may read them late: a full pipe is
+// waited on, for the answers as for the views, and no answer or view line is lost.
+TEST(ScriptHostEndToEnd, FullNonBlockingPipesAreWaitedOn) {
+  const struct {
+    std::vector<std::string> args;
+    std::string line;
+    std::size_t lines;
+    Json answer;                     // without its "line"
+    std::vector<std::string> views;  // how the lines of standard error that each line adds end
+  } rows[] = {
+      // 3000 answers of 43 or 44 bytes: twice what a pipe holds
+      {{}, R"({"call": "banben"})", 3000, {{"call", "banben"}, {"result", "2.68"}}, {}},
+      // 1000 answers fit in the pipe; 2000 view lines of 59 bytes do not
+      {{"--simulate", "--trace"},
+       R"({"call": "tkw_init", "args": ["1", "2"]})",
+       1000,
+       {{"call", "tkw_init"}, {"result", 4}},
+       {"  reader =  port 2 opened: the simulated terminal",
+        "  keypad =  port 1 opened: the simulated terminal"}},
+  };
+  for (const auto& row : rows) {
+    std::string script;
+    for (std::size_t i = 0; i < row.lines; ++i)
+      script += row.line + "\n";
+    std::vector<std::string> args = row.args;
+    args.push_back(write_script("read_late.jsonl", script));
+    ScriptHostRun host(TKW_SCRIPT_HOST,
+                       {.args = args, .ports = false, .nonblocking_outputs = true});
+    host.wait_until_asleep_reading_nothing();  // on a full pipe, or at its end
+    EXPECT_EQ(host.finish(), 0) << row.line;
+    const std::vector<Json> answers = host.answers();
+    ASSERT_EQ(answers.size(), row.lines) << row.line;
+    std::size_t wrong_answers = 0;
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+      Json expected = row.answer;
+      expected["line"] = i + 1;
+      if (answers[i] != expected) ++wrong_answers;
+    }
+    EXPECT_EQ(wrong_answers, 0u) << row.line;
+    const std::vector<std::string> views = lines_of(host.errors());
+    ASSERT_EQ(views.size(), row.lines * row.views.size()) << row.line;
+    std::size_t wrong_views = 0;
+    for (std::size_t i = 0; i < views.size(); ++i) {
+      if (!views[i].ends_with(row.views[i % row.views.size()])) ++wrong_views;
+    }
+    EXPECT_EQ(wrong_views, 0u) << row.line;
+  }
+}
+
 // The keypad line fails before, inside and right after the confirmation keys: whatever went out,
 // no confirmation key shows in the trace, and every bet key does.
 TEST(ScriptHostEndToEnd, AKeypadFailureDuringTheConfirmationShowsNoConfirmationKey) {

@@ -93,6 +93,10 @@ ScriptHostRun::ScriptHostRun(const std::string& program, ScriptHostOptions optio
   }
   check(::pipe2(out, O_CLOEXEC) == 0, "pipe");
   check(::pipe2(err, O_CLOEXEC) == 0, "pipe");
+  if (options.nonblocking_outputs) {
+    ::fcntl(out[1], F_SETFL, O_NONBLOCK);
+    ::fcntl(err[1], F_SETFL, O_NONBLOCK);
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   const int ends[] = {in[0], out[1], err[1]};
@@ -238,17 +242,26 @@ void ScriptHostRun::hang_up_input() {
   input_pty_.reset();
 }
 
+bool ScriptHostRun::asleep_or_ended() const {
+  std::ifstream stat("/proc/" + std::to_string(child_) + "/stat");
+  const std::string text((std::istreambuf_iterator<char>(stat)), {});
+  const std::size_t name_end = text.rfind(')');
+  if (name_end == std::string::npos || name_end + 2 >= text.size()) return true;
+  const char state = text[name_end + 2];
+  return state == 'S' || state == 'Z' || state == 'X';
+}
+
 void ScriptHostRun::wait_until_asleep() {
-  const std::string stat_file = "/proc/" + std::to_string(child_) + "/stat";
-  const auto asleep_or_ended = [&] {
-    std::ifstream stat(stat_file);
-    const std::string text((std::istreambuf_iterator<char>(stat)), {});
-    const std::size_t name_end = text.rfind(')');
-    if (name_end == std::string::npos || name_end + 2 >= text.size()) return true;
-    const char state = text[name_end + 2];
-    return state == 'S' || state == 'Z' || state == 'X';
-  };
-  serve_until(asleep_or_ended, "the script host to sleep");
+  serve_until([&] { return asleep_or_ended(); }, "the script host to sleep");
+}
+
+void ScriptHostRun::wait_until_asleep_reading_nothing() {
+  const Clock::time_point give_up = Clock::now() + patience;
+  while (!asleep_or_ended()) {
+    if (Clock::now() >= give_up)
+      throw std::runtime_error("gave up waiting for the script host to sleep");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 int ScriptHostRun::finish() {

@@ -56,6 +56,9 @@ struct ScriptHostOptions {
   bool ports = true;                // false: no ptys and no --port options
   bool close_errors = false;        // true: nobody reads standard error
   bool close_answers = false;       // true: nobody reads standard output
+  // true: standard output and error are pipes that the program writes without blocking, as an
+  // event-loop host hands them over
+  bool nonblocking_outputs = false;
   ScriptInput input = ScriptInput::pipe;
   std::vector<int> closed{};  // standard descriptors (0 to 2) that the program starts without
 };
@@ -93,6 +96,9 @@ class ScriptHostRun {
   void hang_up_input();
   // Returns once the script host sleeps, as it does while it waits for its next line, or has ended.
   void wait_until_asleep();
+  // The same, reading and serving nothing meanwhile, as a host that reads late: a script host that
+  // has more to write than its pipes hold sleeps once they are full.
+  void wait_until_asleep_reading_nothing();
   // Closes standard input and returns the exit status once the script host has ended.
   int finish();
   // The answers not taken yet; after finish(), all the rest.
@@ -116,6 +122,7 @@ class ScriptHostRun {
     platform::Bytes bytes;
   };
 
+  bool asleep_or_ended() const;
   // Serves every line until `done` holds; throws after a minute.
   void serve_until(const std::function<bool()>& done, std::string_view waiting_for);
   void serve_once(std::chrono::steady_clock::time_point give_up);
