@@ -2,8 +2,8 @@
 // as a host would, on the real serial ports or on the simulated terminal.
 //
 // Exit status: 0 when every line was well-formed and every answer written, 1 when a line was
-// malformed, an answer could not be written or the script could not be read, 2 for a command line
-// it cannot run.
+// malformed, an answer could not be written, standard output was closed at start or the script
+// could not be read, 2 for a command line it cannot run.
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -59,7 +59,9 @@ class Devices final : public platform::SerialBackend {
 int main(int argc, char** argv) {
   // Started without a standard descriptor, the first port would take its number and receive the
   // answers or the trace.
-  if (!platform::open_missing_standard_descriptors()) return exit_failed;
+  const std::optional<platform::MissingDescriptors> missing =
+      platform::open_missing_standard_descriptors();
+  if (!missing) return exit_failed;
   // A reader of the answers, the trace or the view that goes away must not end the session: the
   // writes fail instead, and the exit status says so.
   std::signal(SIGPIPE, SIG_IGN);
@@ -76,10 +78,11 @@ int main(int argc, char** argv) {
       "tkwocx"};
   app.footer(
       "Exit status: 0 when every line was well-formed and answered; 1 when a line was malformed, "
-      "an answer could not be written (no further line then runs) or the script could not be "
-      "read; 2 for a command line it cannot run.\n\nThe methods, with their arguments, results "
-      "and error codes, are described in docs/methods.md in the source tree and in "
-      "share/doc/tkwocx/methods.md under the install prefix.");
+      "an answer could not be written (no further line then runs), standard output was closed at "
+      "start (no line runs) or the script could not be read; 2 for a command line it cannot "
+      "run.\n\nThe methods, with their arguments, results and error codes, are described in "
+      "docs/methods.md in the source tree and in share/doc/tkwocx/methods.md under the install "
+      "prefix.");
   app.set_version_flag("--version", "tkwocx " TKW_PACKAGE_VERSION);
   std::vector<std::string> port_options;
   bool simulate = false;
@@ -130,6 +133,11 @@ int main(int argc, char** argv) {
   } catch (const Error& e) {
     errors << "tkwocx: " << e.what() << '\n' << std::flush;
     return exit_usage;
+  }
+  // Whatever ran, nobody would hear of it.
+  if (missing->output) {
+    errors << "tkwocx: standard output is closed; no line was run\n" << std::flush;
+    return exit_failed;
   }
 
   platform::SystemClock clock;

@@ -264,30 +264,48 @@ TEST(ScriptHostEndToEnd, ANonBlockingScriptPipeIsWaitedOn) {
 }
 
 // Started without standard descriptors, the ports must not take their numbers: the keypad would
-// get the answers between its frames, and the slip reader the trace.
+// get the answers between its frames, and the slip reader the trace. Without standard output no
+// line runs at all.
 TEST(ScriptHostEndToEnd, StandardDescriptorsClosedAtStartReachNoDevice) {
   const std::string script =
       write_script("closed_descriptors.jsonl",
                    "{\"call\": \"tkw_init\", \"args\": [\"1\", \"2\"]}\n"
                    "{\"call\": \"tkw_hao_caizhong\", \"args\": [\"7\", \"0\"]}\n");
-  for (const std::vector<int>& closed : {std::vector<int>{1, 2}, std::vector<int>{0, 1, 2}}) {
-    ScriptHostRun host(TKW_SCRIPT_HOST, {.args = {"--trace", script}, .closed = closed});
-    EXPECT_EQ(host.keys_until("7"), std::vector<std::string>{"7"}) << closed.size();
-    EXPECT_EQ(host.finish(), 0) << closed.size();
+  const struct {
+    std::vector<int> closed;
+    int status;
+  } rows[] = {{{0, 2}, 0}, {{1, 2}, 1}, {{0, 1, 2}, 1}};
+  for (const auto& row : rows) {
+    ScriptHostRun host(TKW_SCRIPT_HOST, {.args = {"--trace", script}, .closed = row.closed});
+    if (row.status == 0) {
+      EXPECT_EQ(host.keys_until("7"), std::vector<std::string>{"7"}) << row.closed[0];
+    }
+    EXPECT_EQ(host.finish(), row.status) << row.closed[0];
     EXPECT_TRUE(host.reader_bytes().empty())
         << std::string(host.reader_bytes().begin(), host.reader_bytes().end());
   }
 }
 
-// tkwocx --simulate examples/p3_session.jsonl | head -1: once an answer is lost, nothing more is
-// keyed.
+// tkwocx --simulate examples/p3_session.jsonl | head -1, or >&-: nothing is keyed that nobody
+// hears of. The view would show the first key.
 TEST(ScriptHostEndToEnd, NoLineRunsAfterAnAnswerCannotBeWritten) {
-  ScriptHostRun host(TKW_SCRIPT_HOST,
-                     {.args = {"--simulate", TKW_SOURCE_DIR "/examples/p3_session.jsonl"},
-                      .ports = false,
-                      .close_answers = true});
-  EXPECT_EQ(host.finish(), 1);
-  EXPECT_EQ(host.errors(), "tkwocx: an answer could not be written; no further line was run\n");
+  const struct {
+    bool close_answers;
+    std::vector<int> closed;
+    std::string errors;
+  } rows[] = {
+      {true, {}, "tkwocx: an answer could not be written; no further line was run\n"},
+      {false, {1}, "tkwocx: standard output is closed; no line was run\n"},
+  };
+  for (const auto& row : rows) {
+    ScriptHostRun host(TKW_SCRIPT_HOST,
+                       {.args = {"--simulate", TKW_SOURCE_DIR "/examples/p3_session.jsonl"},
+                        .ports = false,
+                        .close_answers = row.close_answers,
+                        .closed = row.closed});
+    EXPECT_EQ(host.finish(), 1);
+    EXPECT_EQ(host.errors(), row.errors);
+  }
 }
 
 // An event-loop host hands its pipes over non-blocking and may read them late: a full pipe is
