@@ -101,7 +101,7 @@ void SerialPort::set_port_open(bool open) {
   } else {
     device_.reset();
   }
-  received_.clear();
+  drop_received(received_.size());
   writes_stopped_.reset();
 }
 
@@ -124,7 +124,7 @@ void SerialPort::set_in_buffer_count(int count) {
   require_open();
   if (count != 0) throw Error(ErrorKind::invalid_call, "the input count can only be cleared");
   device_->discard_input();
-  received_.clear();
+  drop_received(received_.size());
 }
 
 void SerialPort::set_out_buffer_count(int count) {
@@ -135,13 +135,22 @@ void SerialPort::set_out_buffer_count(int count) {
 
 void SerialPort::pump() {
   const auto cap = static_cast<std::size_t>(in_buffer_size_);
+  const std::size_t before = received_.size();
   while (received_.size() < cap) {
     std::uint8_t chunk[256];
     const std::size_t room = std::min(cap - received_.size(), sizeof chunk);
     const std::size_t got = device_->read(std::span<std::uint8_t>(chunk, room));
-    if (got == 0) return;
+    if (got == 0) break;
     received_.insert(received_.end(), chunk, chunk + got);
   }
+  if (received_.size() > before) read_starts_.push_back(before);
+}
+
+void SerialPort::drop_received(std::size_t count) {
+  received_.erase(received_.begin(), received_.begin() + static_cast<std::ptrdiff_t>(count));
+  std::erase_if(read_starts_, [count](std::size_t start) { return start < count; });
+  for (std::size_t& start : read_starts_)
+    start -= count;
 }
 
 std::size_t SerialPort::in_buffer_count() {
@@ -184,7 +193,7 @@ Bytes SerialPort::input() {
   std::size_t count = received_.size();
   if (input_len_ > 0) count = std::min(count, static_cast<std::size_t>(input_len_));
   Bytes taken(received_.begin(), received_.begin() + static_cast<std::ptrdiff_t>(count));
-  received_.erase(received_.begin(), received_.begin() + static_cast<std::ptrdiff_t>(count));
+  drop_received(count);
   return taken;
 }
 
@@ -195,8 +204,11 @@ std::span<const std::uint8_t> SerialPort::peek_input() {
 }
 
 void SerialPort::consume_input(std::size_t count) {
-  count = std::min(count, received_.size());
-  received_.erase(received_.begin(), received_.begin() + static_cast<std::ptrdiff_t>(count));
+  drop_received(std::min(count, received_.size()));
+}
+
+bool SerialPort::read_began_at(std::size_t offset) const {
+  return std::binary_search(read_starts_.begin(), read_starts_.end(), offset);
 }
 
 }  // namespace tkw::platform

@@ -111,6 +111,9 @@ class SerialPort {
   // take whole frames and leave the rest waiting.
   std::span<const std::uint8_t> peek_input();
   void consume_input(std::size_t count);
+  // Whether the waiting byte at `offset` was the first byte of a read (all that the line held when
+  // it was read): a reader of frames tells by it the bytes that came together.
+  bool read_began_at(std::size_t offset) const;
   // Sleeps on `clock` until the line has taken every byte written, or until `deadline`: bytes that
   // earlier calls reported as sent still reach the device when the port is closed or set up again.
   void drain_output(Clock& clock, Duration deadline);
@@ -121,6 +124,8 @@ class SerialPort {
   void require_closed() const;
   void require_open() const;
   void pump();
+  // Drops the first `count` waiting bytes.
+  void drop_received(std::size_t count);
 
   SerialBackend* backend_;
   std::unique_ptr<SerialDevice> device_;
@@ -134,6 +139,8 @@ class SerialPort {
   int r_threshold_ = 0;
   InputMode input_mode_ = InputMode::text;
   Bytes received_;
+  // Where in received_ each read began, in order.
+  std::vector<std::size_t> read_starts_;
   std::optional<std::string> writes_stopped_;
 };
 
