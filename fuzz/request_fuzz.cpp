@@ -1,7 +1,9 @@
 // Any method with any texts, against devices that answer in any way: a call either returns or
 // fails with a tkw::Error, and every byte on the keypad line belongs to a whole key frame. A slip
 // request returns 1 only when the reader accepted and completed a slip, sends a slip again only
-// after a rejection, and presses no key when the reader never completed one.
+// after a rejection, and presses no key when the reader never completed one. And a reader that
+// accepts and completes a slip, each reply one write with at most one stray byte after it, at any
+// times, gets the slip entered once.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -49,9 +51,36 @@ void check_slip_request(tkw::testing::Rig& rig, const Bytes& stream, std::int16_
   if (rig.reader.packets().size() > 1 && !contains(stream, tkw::testing::rejected())) std::abort();
 }
 
+// The first bytes of the input plan the sane reader: when the acceptance comes, when the
+// completion follows it, and whether, which and when a stray byte follows each reply (never after
+// the next reply has begun). Writes due at the same moment arrive in the order they are listed.
+void check_sane_reader(const std::uint8_t* data, std::size_t size) {
+  std::uint8_t plan[6] = {};
+  std::copy_n(data, std::min(size, sizeof plan), plan);
+  const std::int64_t accepted_ms = plan[0];
+  const std::int64_t completed_ms = accepted_ms + plan[1];
+  std::vector<tkw::testing::FakeSlipReader::Reply> replies{{accepted_ms, tkw::testing::accepted()}};
+  if ((plan[2] & 1) != 0) {
+    replies.push_back({accepted_ms + (plan[2] >> 1) % (plan[1] + 1), Bytes{plan[3]}});
+  }
+  replies.push_back({completed_ms, tkw::testing::completed()});
+  if ((plan[4] & 1) != 0) replies.push_back({completed_ms + (plan[4] >> 1), Bytes{plan[5]}});
+
+  tkw::testing::Rig rig;
+  rig.open_ports();
+  rig.reader.otherwise = replies;
+  const tkw::control::Value result =
+      rig.call("tkw_hao_p3_2dai", {"1", "1", "1", "1", "123", "10", "0", "20", "2", "12", "5"});
+  if (std::get<std::int16_t>(result) != 1 || rig.reader.packets().size() != 1 ||
+      rig.keypad.keys() != std::vector<std::string>{"Enter"}) {
+    std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  check_sane_reader(data, size);
   if (size < 2) return 0;
   const auto methods = tkw::control::method_table();
   const tkw::control::MethodRow& method = methods[data[0] % methods.size()];
@@ -76,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   try {
-    const tkw::control::Value result = rig.control.invoke(method.name, args);
+    const tkw::control::Value result = rig.call(method.name, args);
     if (method.name.ends_with("_2dai"))
       check_slip_request(rig, stream, std::get<std::int16_t>(result));
   } catch (const tkw::Error&) {

@@ -15,30 +15,39 @@ bool frame_starts_at(std::span<const std::uint8_t> bytes, std::size_t at) {
          (rest.size() < 3 || rest[2] == reply_marker);
 }
 
+bool whole_frame_at(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return at + reply_length <= bytes.size() && frame_starts_at(bytes, at);
+}
+
+// The frame at `at` opens a read and came whole in it: the reader wrote it as a reply of its own.
+bool came_whole(const platform::SerialPort& port, std::size_t at) {
+  return port.read_began_at(at) && !port.read_began_at(at + 1) && !port.read_began_at(at + 2);
+}
+
 }  // namespace
 
 std::optional<std::uint8_t> take_slip_reply(platform::SerialPort& port) {
   const std::span<const std::uint8_t> waiting = port.peek_input();
   std::size_t start = 0;
-  while (true) {
-    while (start < waiting.size() && !frame_starts_at(waiting, start))
-      ++start;
-    if (waiting.size() - start < reply_length) break;
-    // A frame's closing marker that opens a whole reply of its own (AA FF | AA EE AA) closed no
-    // frame: the bytes before it were a partial frame (line noise, a reply cut short) that the
-    // reply after it completed by chance. Until that reply's third byte is in, it cannot be told.
-    const std::size_t closing = start + reply_length - 1;
-    const std::size_t after = waiting.size() - closing;
-    if (after == 1 || !frame_starts_at(waiting, closing)) {
-      const std::uint8_t status = waiting[start + 1];
-      port.consume_input(start + reply_length);
-      return status;
-    }
-    if (after < reply_length) break;
-    start = closing;
+  while (start < waiting.size() && !frame_starts_at(waiting, start))
+    ++start;
+  if (!whole_frame_at(waiting, start)) {
+    port.consume_input(start);
+    return std::nullopt;
   }
-  port.consume_input(start);
-  return std::nullopt;
+  // A frame whose closing marker opens another whole frame (AA FF AA EE AA) can be read two ways.
+  // Two frames of one status say the same, and the first leaves the marker to a reply after them.
+  // When a third frame follows the second, the first and the third are the replies. Otherwise the
+  // first is a reply when it came whole at the start of a read; else it was a partial frame (noise,
+  // or a reply cut short and left waiting by an earlier read) that the second completed by chance.
+  const std::size_t next = start + reply_length - 1;
+  if (whole_frame_at(waiting, next) && waiting[next + 1] != waiting[start + 1] &&
+      !whole_frame_at(waiting, next + reply_length - 1) && !came_whole(port, start)) {
+    start = next;
+  }
+  const std::uint8_t status = waiting[start + 1];
+  port.consume_input(start + reply_length);
+  return status;
 }
 
 void SlipReader::show_message(std::string_view text) const {

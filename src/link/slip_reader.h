@@ -31,11 +31,13 @@ constexpr ReplyFrame reply_frame(std::uint8_t status) {
   return {reply_marker, status, reply_marker};
 }
 
-// Takes the first complete reply frame among the bytes waiting on the port and returns its status.
-// The bytes before it that cannot begin a frame are dropped in one step; a partial frame at the end
-// stays waiting, so that a reply split over two reads is joined. A partial frame whose following
-// bytes begin a whole reply of their own is dropped rather than joined to that reply's marker.
-// Reads the port once, so a reader that never stops sending cannot hold it.
+// Takes the first complete reply frame among the bytes waiting on the port and returns its status,
+// as soon as its third byte is in: a reply never waits for the bytes after it. The bytes before it
+// that cannot begin a frame are dropped in one step; a partial frame at the end stays waiting, so
+// that a reply split over reads is joined. Where the frame's closing marker opens another whole
+// frame, the frame is taken when it came whole at the start of a read or a third frame follows;
+// otherwise it was a partial frame completed by chance, and the frame after it is taken. Reads the
+// port once, so a reader that never stops sending cannot hold it.
 std::optional<std::uint8_t> take_slip_reply(platform::SerialPort& port);
 
 struct ReplyState {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "platform/error.h"
 #include "slips/basketball/basketball.h"
@@ -190,12 +193,69 @@ TEST_F(SlipCycle, RepliesTogetherSplitOrAmongGarbage) {
       {"garbage around both", {{50, garbage + accepted() + garbage}, {400, garbage + completed()}}},
       {"other replies before completion",
        {{50, accepted()}, {300, times(5, accepted()) + completed()}}},
+      {"a stray byte with the completion", {{50, accepted()}, {450, completed() + Bytes{0xFF}}}},
+      {"a stray byte just after the completion",
+       {{50, accepted()}, {450, completed()}, {455, {0xEE}}}},
+      {"a stray byte with the acceptance", {{50, accepted() + Bytes{0xFF}}, {450, completed()}}},
+      {"stray bytes with the acceptance glued to the completion",
+       {{50, accepted() + Bytes{0xEE, 0xAA}}, {450, {0xDD, 0xAA}}}},
   };
   for (const auto& c : cases) {
     SlipRig fresh(c.replies);
     EXPECT_EQ(fresh.call_slip("tkw_hao_p3_2dai", {}), 1) << c.name;
     EXPECT_EQ(fresh.keypad.keys(), std::vector<std::string>{"Enter"}) << c.name;
     EXPECT_EQ(fresh.reader.packets().size(), 1u) << c.name;
+  }
+}
+
+// A reader that accepts and completes, with nothing or one stray byte after each reply. Its writes
+// come whole, alone or together in any grouping into reads, and a clean answer is also cut into
+// reads at every byte; reads come 100 ms apart (the poll meets two at once) or 250 ms apart. Every
+// way, the slip is entered once.
+TEST_F(SlipCycle, ASaneReaderCompletesOnceHoweverItsBytesAreRead) {
+  const std::optional<std::uint8_t> strays[] = {std::nullopt, 0x00, 0xAA, 0xDD, 0xEE, 0xFF};
+  struct Stream {
+    Bytes bytes;
+    std::vector<std::size_t> cuts;  // where a read may end
+  };
+  std::vector<Stream> streams{{accepted() + completed(), {1, 2, 3, 4, 5}}};
+  for (const auto& after_accepted : strays) {
+    for (const auto& after_completed : strays) {
+      Stream stream{accepted(), {3}};
+      if (after_accepted) {
+        stream.bytes.push_back(*after_accepted);
+        stream.cuts.push_back(4);
+      }
+      stream.bytes = stream.bytes + completed();
+      if (after_completed) {
+        stream.cuts.push_back(stream.bytes.size());
+        stream.bytes.push_back(*after_completed);
+      }
+      streams.push_back(stream);
+    }
+  }
+  for (const Stream& stream : streams) {
+    for (std::uint32_t chosen = 0; chosen < (1u << stream.cuts.size()); ++chosen) {
+      for (const std::int64_t apart : {100, 250}) {
+        std::vector<FakeSlipReader::Reply> reads{{50, {}}};
+        std::string shown;
+        for (std::size_t i = 0; i < stream.bytes.size(); ++i) {
+          const auto cut = std::find(stream.cuts.begin(), stream.cuts.end(), i);
+          if (cut != stream.cuts.end() && (chosen >> (cut - stream.cuts.begin()) & 1) != 0) {
+            reads.push_back({reads.back().after_ms + apart, {}});
+            shown += "|";
+          }
+          reads.back().bytes.push_back(stream.bytes[i]);
+          shown += {' ', "0123456789ABCDEF"[stream.bytes[i] >> 4],
+                    "0123456789ABCDEF"[stream.bytes[i] & 0xF]};
+        }
+        SlipRig fresh(reads);
+        SCOPED_TRACE(shown + ", " + std::to_string(apart) + " ms apart");
+        EXPECT_EQ(fresh.call_slip("tkw_hao_p3_2dai", {}), 1);
+        EXPECT_EQ(fresh.keypad.keys(), std::vector<std::string>{"Enter"});
+        EXPECT_EQ(fresh.reader.packets().size(), 1u);
+      }
+    }
   }
 }
 
