@@ -44,24 +44,15 @@ std::string temporary_prefix(const std::filesystem::path& file) {
 }
 constexpr std::size_t temporary_suffix = 6;
 
-// Holds a lock on the file from its creation until it is closed, so that a later save can tell a
-// file left by a save that was killed from one still being written. Created under the folder's
-// lock (see FolderLock). Closes the descriptor and removes the file unless the rename took it.
+// Holds a lock on the file from its creation until it is closed, so that a sweep can tell a file
+// left by a save that was killed from one still being written. Closes the descriptor and removes
+// the file unless the rename took it.
 class TemporaryFile {
  public:
   explicit TemporaryFile(const std::filesystem::path& beside) {
     const std::string pattern =
         (beside.parent_path() / temporary_prefix(beside)).string() + "XXXXXX";
-    name_.assign(pattern.begin(), pattern.end());
-    name_.push_back('\0');
-    fd_ = mkostemp(name_.data(), O_CLOEXEC);
-    if (fd_ < 0) fail("cannot create a file beside", beside, errno);
-    while (::flock(fd_, LOCK_EX) != 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::unlink(name_.data());
-      ::close(fd_);
-      fail("cannot lock", name_.data(), error);
+    while (!create_locked(pattern, beside)) {
     }
   }
   TemporaryFile(const TemporaryFile&) = delete;
@@ -87,38 +78,40 @@ class TemporaryFile {
   }
 
  private:
+  // Creates a file and locks it, or gives it up: false. A new file is unlocked for a moment, in
+  // which a sweep may take it for a stale one and remove it. So the lock is taken without waiting,
+  // and the file is kept only when it is then both locked and still in the folder; a file given up
+  // is removed by the sweep that holds it, or by a later one.
+  bool create_locked(const std::string& pattern, const std::filesystem::path& beside) {
+    name_.assign(pattern.begin(), pattern.end());
+    name_.push_back('\0');
+    fd_ = mkostemp(name_.data(), O_CLOEXEC);
+    if (fd_ < 0) fail("cannot create a file beside", beside, errno);
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+      struct stat status {};
+      if (::fstat(fd_, &status) != 0) remove_and_fail("cannot lock", errno);
+      if (status.st_nlink > 0) return true;
+    } else if (errno != EWOULDBLOCK) {
+      remove_and_fail("cannot lock", errno);
+    }
+    ::close(fd_);
+    return false;
+  }
+
+  [[noreturn]] void remove_and_fail(const std::string& what, int error) {
+    ::unlink(name_.data());
+    ::close(fd_);
+    fail(what, name_.data(), error);
+  }
+
   std::vector<char> name_;
   int fd_ = -1;
   bool renamed_ = false;
 };
 
-// An exclusive flock on the folder itself, held while a save sweeps and while it creates and locks
-// its temporary file. A new temporary file is unlocked for a moment; under this lock no sweep
-// runs in that moment, so a sweep never takes a file of a save still running for a stale one.
-// The folder is the lock, rather than a lock file beside the target, because it is there for
-// every save and puts no file of its own in the user's folder.
-class FolderLock {
- public:
-  explicit FolderLock(const std::filesystem::path& folder) {
-    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) fail("cannot lock the folder", folder, errno);
-    while (::flock(fd_, LOCK_EX) != 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd_);
-      fail("cannot lock the folder", folder, error);
-    }
-  }
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-  ~FolderLock() { ::close(fd_); }
-
- private:
-  int fd_ = -1;
-};
-
 // Removes the temporary files of saves of `file` that were killed before their rename: those
-// whose lock nobody holds. Runs under the folder's lock.
+// whose lock nobody holds. Takes no lock on the folder, so that no other program's lock on it holds
+// a save up; a save whose new file a sweep took makes another (see TemporaryFile).
 void remove_stale_temporaries(const std::filesystem::path& file) {
   const std::string prefix = temporary_prefix(file);
   std::error_code error;
@@ -200,11 +193,8 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& file) {
 void replace_file(const std::filesystem::path& file, std::string_view bytes) {
   if (!file.is_absolute() || !file.has_filename()) fail("cannot write", file, EINVAL);
   make_folders(file.parent_path());
-  TemporaryFile temporary = [&] {
-    const FolderLock lock(file.parent_path());
-    remove_stale_temporaries(file);
-    return TemporaryFile(file);
-  }();
+  remove_stale_temporaries(file);
+  TemporaryFile temporary(file);
   temporary.write_all(bytes);
   temporary.rename_to(file);
   sync_folder(file.parent_path());

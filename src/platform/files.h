@@ -23,9 +23,9 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& file);
 // a link planted there is replaced by the file. The temporary files that earlier replacements of
 // `file` left when they were killed (".<name>.tkw-tmp-" and six characters) are removed first; no
 // other file is. Replacements running at the same time, in any processes, all go through, the
-// last rename winning: the folder is locked (flock) while a replacement removes old temporary
-// files and creates its own. Throws Error(file_io): `file` is then as it was, unless only the
-// folder's sync failed after the rename.
+// last rename winning: each holds a lock (flock) on its own temporary file, and none waits for a
+// lock, so no other program's lock holds a replacement up. Throws Error(file_io): `file` is then
+// as it was, unless only the folder's sync failed after the rename.
 void replace_file(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace tkw::platform

@@ -1,11 +1,16 @@
 #include "platform/settings_store.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -114,6 +119,23 @@ TEST_F(Settings, TheUsersOwnFileBesideTheSettingIsKept) {
   store.save("tkwocx", "form1", "form1_caption", "1@4@2@5@7");
   EXPECT_EQ(file_bytes(file().parent_path() / ".settings.ini.backup"),
             "[form1]\nform1_caption=old\n");
+  EXPECT_EQ(file_bytes(file()), "[form1]\nform1_caption=1@4@2@5@7\n");
+}
+
+// A backup or sync tool, or a script under `flock DIR`, may lock the setting's folder for as long
+// as it likes: a save neither waits for that lock nor fails because of it.
+TEST_F(Settings, AnotherLockOnTheFolderHoldsNoSaveUp) {
+  write("[form1]\nform1_caption=0@1@0@9@0\n");
+  const int held = ::open(file().parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  std::future<std::optional<ErrorKind>> save = std::async(std::launch::async, [&] {
+    return error_of([&] { store.save("tkwocx", "form1", "form1_caption", "1@4@2@5@7"); });
+  });
+  const bool completed = save.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  ::close(held);  // lets a save that waits for the lock end
+  EXPECT_TRUE(completed) << "the save waited for the folder's lock";
+  EXPECT_EQ(save.get(), std::nullopt);
   EXPECT_EQ(file_bytes(file()), "[form1]\nform1_caption=1@4@2@5@7\n");
 }
 
