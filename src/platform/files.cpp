@@ -77,6 +77,21 @@ class TemporaryFile {
     renamed_ = true;
   }
 
+  // Makes the rename last through a crash. A folder that cannot be read cannot be opened to be
+  // synced alone: the whole file system that the file is on is synced instead.
+  void sync_rename(const std::filesystem::path& folder) const {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) {
+      if (::syncfs(fd_) != 0) fail("cannot sync the file system of", folder, errno);
+      return;
+    }
+    if (fd < 0) fail("cannot sync the folder", folder, errno);
+    const int synced = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (synced != 0) fail("cannot sync the folder", folder, error);
+  }
+
  private:
   // Creates a file and locks it, or gives it up: false. A new file is unlocked for a moment, in
   // which a sweep may take it for a stale one and remove it. So the lock is taken without waiting,
@@ -111,7 +126,8 @@ class TemporaryFile {
 
 // Removes the temporary files of saves of `file` that were killed before their rename: those
 // whose lock nobody holds. Takes no lock on the folder, so that no other program's lock on it holds
-// a save up; a save whose new file a sweep took makes another (see TemporaryFile).
+// a save up; a save whose new file a sweep took makes another (see TemporaryFile). A folder that
+// cannot be read is not swept.
 void remove_stale_temporaries(const std::filesystem::path& file) {
   const std::string prefix = temporary_prefix(file);
   std::error_code error;
@@ -129,16 +145,6 @@ void remove_stale_temporaries(const std::filesystem::path& file) {
     }
     ::close(fd);
   }
-}
-
-// Makes a rename in the folder last through a crash.
-void sync_folder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) fail("cannot sync the folder", folder, errno);
-  const int synced = ::fsync(fd);
-  const int error = errno;
-  ::close(fd);
-  if (synced != 0) fail("cannot sync the folder", folder, error);
 }
 
 // Creates each missing folder of the path with owner-only permissions, as the XDG base folders
@@ -197,7 +203,7 @@ void replace_file(const std::filesystem::path& file, std::string_view bytes) {
   TemporaryFile temporary(file);
   temporary.write_all(bytes);
   temporary.rename_to(file);
-  sync_folder(file.parent_path());
+  temporary.sync_rename(file.parent_path());
 }
 
 }  // namespace tkw::platform

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -137,6 +139,47 @@ TEST_F(Settings, AnotherLockOnTheFolderHoldsNoSaveUp) {
   EXPECT_TRUE(completed) << "the save waited for the folder's lock";
   EXPECT_EQ(save.get(), std::nullopt);
   EXPECT_EQ(file_bytes(file()), "[form1]\nform1_caption=1@4@2@5@7\n");
+}
+
+// Writing and renaming in a folder take only write and search permission: a folder of mode 0300
+// is saved into by its owner, who may not list it. The save runs in a child as that owner; a child
+// of root drops to another user, whom the permissions bind.
+TEST_F(Settings, AFolderThatCannotBeReadIsSavedInto) {
+  constexpr uid_t owner = 65534;
+  write("; kept\n[form1]\nform1_caption=0@1@0@9@0\n");
+  const std::filesystem::path folder = file().parent_path();
+  const bool as_root = ::geteuid() == 0;
+  if (as_root) {
+    ASSERT_EQ(::chmod(folders.root.c_str(), 0711), 0);
+    ASSERT_EQ(::chown(folder.c_str(), owner, owner), 0);
+  }
+  ASSERT_EQ(::chmod(folder.c_str(), 0300), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const bool dropped =
+        !as_root || (::setgroups(0, nullptr) == 0 && ::setresgid(owner, owner, owner) == 0 &&
+                     ::setresuid(owner, owner, owner) == 0);
+    if (!dropped) ::_exit(2);
+    if (::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) >= 0) ::_exit(3);
+    bool saved = false;
+    try {
+      store.save("tkwocx", "form1", "form1_caption", "1@4@2@5@7");
+      saved = true;
+    } catch (...) {
+    }
+    ::_exit(saved ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  ASSERT_NE(WEXITSTATUS(status), 2) << "could not become user " << owner;
+  ASSERT_NE(WEXITSTATUS(status), 3) << "the folder could be read: the case is not made";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the save failed";
+  EXPECT_EQ(file_bytes(file()), "; kept\n[form1]\nform1_caption=1@4@2@5@7\n");
+  EXPECT_EQ(folders.entries(),
+            (std::vector<std::string>{"config", "config/tkwocx", "config/tkwocx/settings.ini"}));
 }
 
 TEST_F(Settings, NamesAndValuesThatCannotBeStoredAreRefused) {
