@@ -119,8 +119,15 @@ int main(int argc, char** argv) {
       }
       devices.ports_.map_port(port.port, std::move(port.path));
     }
-  } catch (const CLI::Success& e) {
-    return app.exit(e, output, errors);  // --help or --version
+  } catch (const CLI::Success& e) {  // --help or --version
+    if (missing->output) {
+      const bool version = dynamic_cast<const CLI::CallForVersion*>(&e) != nullptr;
+      errors << "tkwocx: standard output is closed; " << (version ? "the version" : "the help")
+             << " was not written\n"
+             << std::flush;
+      return exit_failed;
+    }
+    return app.exit(e, output, errors);
   } catch (const CLI::ParseError& e) {
     errors << "tkwocx: " << e.what() << "\nRun with --help for the options.\n" << std::flush;
     return exit_usage;

@@ -161,6 +161,22 @@ TEST(ScriptHostEndToEnd, TheHelpEndsWithTheExitStatusesAndTheReference) {
       << help;
 }
 
+// tkwocx --help >&-: the text would go nowhere, and the exit status says so.
+TEST(ScriptHostEndToEnd, HelpAndVersionWithStandardOutputClosedFail) {
+  const struct {
+    std::string option;
+    std::string errors;
+  } rows[] = {
+      {"--help", "tkwocx: standard output is closed; the help was not written\n"},
+      {"--version", "tkwocx: standard output is closed; the version was not written\n"},
+  };
+  for (const auto& row : rows) {
+    ScriptHostRun host(TKW_SCRIPT_HOST, {.args = {row.option}, .ports = false, .closed = {1}});
+    EXPECT_EQ(host.finish(), 1) << row.option;
+    EXPECT_EQ(host.errors(), row.errors);
+  }
+}
+
 TEST(ScriptHostEndToEnd, ALineOverTheCapIsAnsweredAndTheSessionGoesOn) {
   ScriptHostRun host(TKW_SCRIPT_HOST, {.ports = false});
   host.send(R"({"call": "banben", "args": [")" + std::string(9 * 1024 * 1024, '1') + "\"]}");
