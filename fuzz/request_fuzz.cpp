@@ -69,8 +69,9 @@ void check_sane_reader(const std::uint8_t* data, std::size_t size) {
   tkw::testing::Rig rig;
   rig.open_ports();
   rig.reader.otherwise = replies;
+  // Pick 3 "123" in the interface order, with five seconds for the slip.
   const tkw::control::Value result =
-      rig.call("tkw_hao_p3_2dai", {"1", "1", "1", "1", "123", "10", "0", "20", "2", "12", "5"});
+      rig.call("tkw_hao_p3_2dai", {"1", "1", "1", "1", "123", "2", "12", "10", "0", "20", "5"});
   if (std::get<std::int16_t>(result) != 1 || rig.reader.packets().size() != 1 ||
       rig.keypad.keys() != std::vector<std::string>{"Enter"}) {
     std::abort();
