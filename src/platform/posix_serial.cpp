@@ -99,6 +99,29 @@ termios line_termios(termios t, const LineSettings& s, const std::string& path) 
   return t;
 }
 
+// A second descriptor of a port's open file. Once the port has let go of the lock and of exclusive
+// use, this keeps neither, and the line opens again as a port of its own.
+class PosixLineHold final : public LineHold {
+ public:
+  explicit PosixLineHold(int fd) : fd_(fd) {}
+  PosixLineHold(const PosixLineHold&) = delete;
+  PosixLineHold& operator=(const PosixLineHold&) = delete;
+  ~PosixLineHold() override { ::close(fd_); }
+
+  // A hung-up terminal polls as POLLHUP at once; a poll that fails tells nothing, and the line
+  // stays held.
+  bool hung_up() override {
+    pollfd p{fd_, 0, 0};
+    while (::poll(&p, 1, 0) < 0) {
+      if (errno != EINTR) return false;
+    }
+    return (p.revents & POLLHUP) != 0;
+  }
+
+ private:
+  int fd_;
+};
+
 // One open device, held exclusively: TIOCEXCL keeps out other openers that are not root, the
 // flock keeps out every opener that asks for it, root and this process included.
 class PosixSerialPort final : public SerialDevice {
@@ -221,6 +244,12 @@ class PosixSerialPort final : public SerialDevice {
     return count > 0 ? static_cast<std::size_t>(count) : 0;
   }
 
+  std::unique_ptr<LineHold> hold() override {
+    const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    if (fd < 0) throw Error(ErrorKind::port_io, os_error("cannot hold", path_, errno));
+    return std::make_unique<PosixLineHold>(fd);
+  }
+
  private:
   void wait_writable(std::chrono::steady_clock::time_point deadline, std::size_t left) {
     while (true) {
@@ -251,6 +280,7 @@ class PosixSerialPort final : public SerialDevice {
     if (fd_ < 0) return;
     // On a pseudo-terminal the line outlives this descriptor: leave it open to others again.
     if (exclusive_) ::ioctl(fd_, TIOCNXCL);
+    // A hold shares this open file, and with it the lock, until the lock is let go of here.
     ::flock(fd_, LOCK_UN);
     ::close(fd_);
     fd_ = -1;

@@ -187,6 +187,11 @@ void SerialPort::set_confidential(bool confidential) {
   if (device_) device_->set_confidential(confidential);
 }
 
+std::unique_ptr<LineHold> SerialPort::hold() {
+  require_open();
+  return device_->hold();
+}
+
 Bytes SerialPort::input() {
   require_open();
   pump();

@@ -35,6 +35,18 @@ struct LineSettings {
   bool operator==(const LineSettings&) const = default;
 };
 
+// A line kept open while the component still owes it something, so that its device number cannot
+// pass to another device meanwhile: a pseudo-terminal's number, or a USB adapter's, goes to the
+// next device only once nobody has the line open. It takes no lock, so the line can be opened
+// again.
+class LineHold {
+ public:
+  virtual ~LineHold() = default;
+  // True once the far side has gone for good (the line hung up: a pseudo-terminal's master closed,
+  // an adapter unplugged). A line that cannot hang up, or cannot tell, never says so.
+  virtual bool hung_up() { return false; }
+};
+
 // One open line. Reads never block.
 class SerialDevice {
  public:
@@ -53,6 +65,9 @@ class SerialDevice {
   // The writes that follow are confidential (confirmation keys), or no longer: a device that shows
   // what passes hides them. The line carries them like any others.
   virtual void set_confidential(bool) {}
+  // A hold on this line that outlives this device. A device whose number never passes to another
+  // needs nothing held. Throws port_io when the line cannot be held.
+  virtual std::unique_ptr<LineHold> hold() { return std::make_unique<LineHold>(); }
 };
 
 // Opens the device behind a port number. Throws port_invalid (no such port) or port_in_use.
@@ -119,6 +134,9 @@ class SerialPort {
   void drain_output(Clock& clock, Duration deadline);
   // Tells the open device that the writes that follow are confidential, or no longer.
   void set_confidential(bool confidential);
+  // A hold on the open line (see LineHold); throws port_not_open when closed, port_io when the
+  // line cannot be held.
+  std::unique_ptr<LineHold> hold();
 
  private:
   void require_closed() const;

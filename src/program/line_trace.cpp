@@ -46,6 +46,7 @@ class LineTrace::Device final : public platform::SerialDevice {
   void discard_input() override { traced_->discard_input(); }
   void discard_output() override { traced_->discard_output(); }
   std::size_t output_waiting() override { return traced_->output_waiting(); }
+  std::unique_ptr<platform::LineHold> hold() override { return traced_->hold(); }
   void set_confidential(bool confidential) override {
     confidential_ = confidential;
     traced_->set_confidential(confidential);
