@@ -44,9 +44,10 @@ void write_frame(const Keypad& keypad, std::span<const std::uint8_t> bytes, bool
     } catch (const Error& error) {
       if (begun || i > 0) {
         // The keypad now holds part of a frame; the next key would complete it into another key.
-        keypad.torn.keep(keypad.port.device_id(),
-                         TornFrame{platform::Bytes(bytes.begin() + i, bytes.end()), pause});
         keypad.port.stop_writes(error.what());
+        keypad.torn.keep(
+            keypad.port.device_id(),
+            TornFrame{platform::Bytes(bytes.begin() + i, bytes.end()), pause, keypad.port.hold()});
       }
       throw;
     }
@@ -83,13 +84,19 @@ void press(const Keypad& keypad, Key key, std::int16_t yanchi) {
   write_frame(keypad, frame, false, static_cast<std::int16_t>(pause));
 }
 
+void TornFrames::forget_hung_up() {
+  std::erase_if(owed_, [](const auto& owed) { return owed.second.line->hung_up(); });
+}
+
 void TornFrames::keep(platform::DeviceId device, TornFrame frame) {
   const std::lock_guard lock(mutex_);
+  forget_hung_up();
   owed_.insert_or_assign(device, std::move(frame));
 }
 
 std::optional<TornFrame> TornFrames::take(platform::DeviceId device) {
   const std::lock_guard lock(mutex_);
+  forget_hung_up();
   const auto found = owed_.find(device);
   if (found == owed_.end()) return std::nullopt;
   TornFrame frame = std::move(found->second);

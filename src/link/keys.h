@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -97,21 +98,30 @@ Key digit_key(int digit);
 struct TornFrame {
   platform::Bytes rest;
   std::int16_t pause = 0;  // the key's pause, owed after the rest as after any frame
+  // The line the frame was torn on, held open (never null): its number stays that line's for as
+  // long as the rest is owed.
+  std::unique_ptr<platform::LineHold> line;
 };
 
 // The rests of torn frames, each owed to the device that holds its frame's start, whatever port
-// number or path opens that device next. A device is one line for every thread of the process, and
+// number or path opens that device next, and only while it is the same line: a rest whose line
+// hung up (its emulator or adapter gone) is forgotten, and until then its held line keeps the
+// number from passing to a new device. A device is one line for every thread of the process, and
 // its rest stays owed after the link that tore the frame is gone: the C ABI keeps one set for the
 // process (of_process()). Safe to use from any thread.
 class TornFrames {
  public:
   // Keeps the rest owed to `device`, in place of any rest it was owed before.
   void keep(platform::DeviceId device, TornFrame frame);
-  // The rest owed to `device`, which is no longer kept; nothing when none is owed.
+  // The rest owed to `device`, which is no longer kept; nothing when none is owed or its line has
+  // hung up.
   std::optional<TornFrame> take(platform::DeviceId device);
   static TornFrames& of_process();
 
  private:
+  // Lets go of every rest whose line has hung up; with the mutex held.
+  void forget_hung_up();
+
   std::mutex mutex_;
   std::map<platform::DeviceId, TornFrame> owed_;
 };
@@ -135,14 +145,14 @@ struct Keypad {
 // 0). Returns when the pause has ended, so that whatever the caller does next (another key, a fixed
 // wait) comes after it. Throws overflow when an arrow's pause leaves the 16-bit range, before any
 // byte. A write that fails after the frame's first byte leaves the frame torn: the rest is kept in
-// `keypad.torn`, owed to the port's device, and the port takes no more writes until it is opened
-// again.
+// `keypad.torn`, owed to the port's device, whose line is held, and the port takes no more writes
+// until it is opened again.
 void press(const Keypad& keypad, Key key, std::int16_t yanchi);
 
 // On a keypad port just opened: when its device holds the start of a torn frame, writes the rest of
 // that frame, then the key's pause, so that the keys that follow are read as keys of their own.
-// Nothing when no rest is owed to this device. Throws as press does; what is still owed stays
-// kept.
+// Nothing when no rest is owed to this device or its line hung up since. Throws as press does; what
+// is still owed stays kept.
 void finish_torn_frame(const Keypad& keypad);
 
 inline void anjian_enter_dll(const Keypad& k, std::int16_t yanchi) {

@@ -7,6 +7,18 @@
 
 namespace tkw::testing {
 
+class FakeHold final : public platform::LineHold {
+ public:
+  explicit FakeHold(FakeWire& wire) : wire_(wire) { ++wire_.holds; }
+  FakeHold(const FakeHold&) = delete;
+  FakeHold& operator=(const FakeHold&) = delete;
+  ~FakeHold() override { --wire_.holds; }
+  bool hung_up() override { return wire_.hung_up; }
+
+ private:
+  FakeWire& wire_;
+};
+
 class FakeDevice final : public platform::SerialDevice {
  public:
   FakeDevice(FakeWire& wire, platform::Clock& clock) : wire_(wire), clock_(clock) {
@@ -18,6 +30,7 @@ class FakeDevice final : public platform::SerialDevice {
   platform::DeviceId id() const override { return wire_.id; }
 
   void write(std::span<const std::uint8_t> bytes) override {
+    if (wire_.hung_up) throw Error(ErrorKind::port_io, "the line hung up");
     if (std::optional<std::size_t>& left = wire_.bytes_before_failure) {
       if (*left < bytes.size()) throw Error(ErrorKind::port_io, "write failed");
       *left -= bytes.size();
@@ -34,6 +47,7 @@ class FakeDevice final : public platform::SerialDevice {
   }
 
   void set_confidential(bool confidential) override { confidential_ = confidential; }
+  std::unique_ptr<platform::LineHold> hold() override { return std::make_unique<FakeHold>(wire_); }
 
   std::size_t read(std::span<std::uint8_t> into) override {
     std::size_t got = 0;
@@ -87,7 +101,7 @@ platform::DeviceId next_device_id() {
 
 }  // namespace
 
-FakeWire::FakeWire(platform::Clock& clock) : id(next_device_id()), clock_(clock) {}
+FakeWire::FakeWire(platform::Clock& clock, platform::DeviceId device) : id(device), clock_(clock) {}
 
 void FakeWire::arrive(Bytes bytes, Duration at) {
   arrivals_.emplace(at, std::move(bytes));
@@ -102,7 +116,15 @@ Bytes FakeWire::written() const {
 
 FakeWire& FakeSerialBackend::wire(std::int16_t port) {
   auto& slot = wires_[port];
-  if (!slot) slot = std::make_unique<FakeWire>(clock_);
+  if (!slot) slot = std::make_unique<FakeWire>(clock_, next_device_id());
+  return *slot;
+}
+
+FakeWire& FakeSerialBackend::renew(std::int16_t port) {
+  const platform::DeviceId id = wire(port).id;
+  auto& slot = wires_[port];
+  replaced_.push_back(std::move(slot));
+  slot = std::make_unique<FakeWire>(clock_, id);
   return *slot;
 }
 
@@ -113,6 +135,7 @@ std::unique_ptr<platform::SerialDevice> FakeSerialBackend::open(
   }
   const auto route = routes.find(port);
   FakeWire& w = wire(route == routes.end() ? port : route->second);
+  if (w.hung_up) throw Error(ErrorKind::port_invalid, "port " + std::to_string(port) + " is gone");
   if (w.open) throw Error(ErrorKind::port_in_use, "port " + std::to_string(port) + " is in use");
   w.settings = settings;
   opened.push_back(port);

@@ -28,7 +28,7 @@ class FakeWire {
     bool confidential = false;
   };
 
-  explicit FakeWire(platform::Clock& clock);
+  FakeWire(platform::Clock& clock, platform::DeviceId device);
 
   // Bytes that become readable once the clock reaches `at`.
   void arrive(Bytes bytes, Duration at);
@@ -55,8 +55,14 @@ class FakeWire {
   int output_discards = 0;
   // Called after each recorded write: a scripted peer answers here.
   std::function<void(const Bytes&)> on_write;
-  // The device at the far side: no two wires of the process share one.
+  // The device at the far side: no two wires of the process share one, unless a test renews a
+  // wire (FakeSerialBackend::renew).
   const platform::DeviceId id;
+  // The far side has gone for good, as an emulator whose pseudo-terminal closed: writes fail, the
+  // port no longer opens, and holds on the line see it hung up.
+  bool hung_up = false;
+  // How many holds on this line are alive.
+  int holds = 0;
 
  private:
   friend class FakeDevice;
@@ -80,10 +86,15 @@ class FakeSerialBackend final : public platform::SerialBackend {
   std::map<std::int16_t, std::int16_t> routes;
   // Every port number opened, in order.
   std::vector<std::int16_t> opened;
+  // A new device behind `port`'s wire number that takes the old device's id, as a pseudo-terminal
+  // made later may get a closed one's number. The old wire stays for the holds on it and for the
+  // test to look at.
+  FakeWire& renew(std::int16_t port);
 
  private:
   platform::Clock& clock_;
   std::map<std::int16_t, std::unique_ptr<FakeWire>> wires_;
+  std::vector<std::unique_ptr<FakeWire>> replaced_;
 };
 
 }  // namespace tkw::testing

@@ -249,8 +249,23 @@ struct TwoKeypads {
     EXPECT_EQ(error_of([&] { call(control, method, {"10"}); }), ErrorKind::port_io);
   }
   void tear(std::int16_t port, const char* method) { tear(rig.control, port, method); }
+  // A tears with the link that opens `port`, a link of its own that is then gone.
+  void tear_and_go(std::int16_t port) {
+    control::UserControl1 gone{
+        link::Platform{rig.clock, rig.serial, rig.message_box, rig.torn_frames}};
+    tear(gone, port, "tkw_hao_return");
+  }
+  // A's far side goes away for good and a new device comes up under A's id, reached as A was, as a
+  // pseudo-terminal made later may get the number of one that closed.
+  void replace_a() {
+    old_a = &rig.serial.wire(a);
+    old_a->hung_up = true;
+    rig.serial.renew(a);
+  }
+  int holds() { return rig.serial.wire(a).holds + rig.serial.wire(b).holds; }
 
   Rig rig;
+  FakeWire* old_a = nullptr;
 };
 
 // A torn frame's rest belongs to the device that holds the frame's start: it is written when that
@@ -287,11 +302,7 @@ TEST(TornFrame, ItsRestGoesToTheDeviceThatHoldsItsStart) {
        {0x02, 0x2B, 0x02}},
       {"the link that tore it is gone",
        [](TwoKeypads& t) {
-         {
-           control::UserControl1 gone{
-               link::Platform{t.rig.clock, t.rig.serial, t.rig.message_box, t.rig.torn_frames}};
-           t.tear(gone, 3, "tkw_hao_return");
-         }
+         t.tear_and_go(3);
          t.init(4);
        },
        {0x0E, 0x2B, 0x0E},
@@ -319,6 +330,64 @@ TEST(TornFrame, ItsRestGoesToTheDeviceThatHoldsItsStart) {
     row.steps(t);
     EXPECT_EQ(t.rig.serial.wire(TwoKeypads::a).written(), row.a);
     EXPECT_EQ(t.rig.serial.wire(TwoKeypads::b).written(), row.b);
+    EXPECT_EQ(t.holds(), 0) << "every rest is written: no line stays held";
+  }
+}
+
+// A rest is owed only while its line is the same line. Once the line hangs up (its emulator closed
+// its pseudo-terminal, its adapter was unplugged) the rest is forgotten and the line let go of,
+// even when a new device comes up under the old one's id; until then the line stays held, open as
+// a port or not. Each case ends with port 4 opened on the new A, then on B.
+TEST(TornFrame, ItIsForgottenOnceItsLineHangsUp) {
+  const struct {
+    const char* name;
+    void (*steps)(TwoKeypads&);
+    Bytes b;
+  } rows[] = {
+      {"A went away while its port was open",
+       [](TwoKeypads& t) {
+         t.tear(3, "tkw_hao_return");
+         t.replace_a();
+       },
+       {}},
+      {"the link let go of A, then A went away",
+       [](TwoKeypads& t) {
+         t.tear(3, "tkw_hao_return");
+         t.point(3, TwoKeypads::b);
+         t.init(3);
+         EXPECT_FALSE(t.rig.serial.wire(TwoKeypads::a).open);
+         EXPECT_EQ(t.rig.serial.wire(TwoKeypads::a).holds, 1) << "closed, and still owed";
+         t.replace_a();
+       },
+       {}},
+      {"the link that tore it is gone, then A went away",
+       [](TwoKeypads& t) {
+         t.tear_and_go(3);
+         t.replace_a();
+       },
+       {}},
+      {"B, torn too, is still owed its rest",
+       [](TwoKeypads& t) {
+         t.tear(3, "tkw_hao_return");
+         t.point(3, TwoKeypads::b);
+         t.tear(3, "tkw_hao_ctzc_fushi");
+         t.replace_a();
+       },
+       {0x02, 0x2B, 0x02}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TwoKeypads t;
+    row.steps(t);
+    t.init(4);
+    t.rig.call("tkw_hao_return", {"10"});
+    t.point(4, TwoKeypads::b);
+    t.init(4);
+    EXPECT_EQ(t.rig.serial.wire(TwoKeypads::a).written(), (Bytes{0x0E, 0x2B, 0x0E}))
+        << "the new A receives its own key only";
+    EXPECT_EQ(t.old_a->written(), (Bytes{0x0E}));
+    EXPECT_EQ(t.rig.serial.wire(TwoKeypads::b).written(), row.b);
+    EXPECT_EQ(t.old_a->holds + t.holds(), 0);
   }
 }
 
@@ -329,12 +398,14 @@ TEST_F(KeysTest, ATornFrameThatCannotBeFinishedStaysOwedToItsLine) {
   EXPECT_EQ(rig.call("tkw_init", {"1", "2"}), control::Value(std::int16_t{4}));
   EXPECT_EQ(error_of([&] { rig.call("tkw_hao_return", {"10"}); }), ErrorKind::port_io);
   EXPECT_EQ(wire.written(), (Bytes{0x0E}));
+  EXPECT_EQ(wire.holds, 1);
 
   wire.bytes_before_failure.reset();
   rig.call("tkw_init", {"1", "2"});
   rig.call("tkw_hao_return", {"10"});
   EXPECT_EQ(wire.written(), (Bytes{0x0E, 0x2B, 0x0E, 0x0E, 0x2B, 0x0E}));
   EXPECT_EQ(rig.keypad.keys(), (std::vector<std::string>{"Esc", "Esc"}));
+  EXPECT_EQ(wire.holds, 0);
 }
 
 TEST_F(KeysTest, AWriteFailingBetweenFramesLeavesThePortWorking) {
