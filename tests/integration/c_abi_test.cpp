@@ -1,6 +1,7 @@
 // The C ABI as a C host sees it: the built library loaded at run time, only its tkw_ functions
 // visible, one control per calling thread.
 #include <dlfcn.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -314,6 +316,139 @@ TEST(CAbi, TheRestOfATornFrameGoesToItsOwnDeviceWhateverThreadOpensIt) {
     ASSERT_EQ(std::vector<std::uint8_t>(line_a.begin() + i, line_a.begin() + i + 3),
               (std::vector<std::uint8_t>{0x0E, 0x2B, 0x0E}))
         << "frame at byte " << i;
+  }
+}
+
+// A keypad emulator that made its own pseudo-terminal and keeps only the master: when it quits, its
+// line hangs up, and its number goes to the next pseudo-terminal made once nobody has the line
+// open.
+std::unique_ptr<PtyPair> start_emulator() {
+  auto pty = std::make_unique<PtyPair>();
+  pty->make_raw();
+  pty->close_slave();
+  return pty;
+}
+
+// On the calling thread: tkw_init with `keypad` on port 61 and the reader on 62.
+std::int16_t open_keypad(const std::string& keypad, const PtyPair& reader) {
+  api().set_port_path(61, keypad.c_str());
+  api().set_port_path(62, reader.path().c_str());
+  return call_number("tkw_init", {"61", "62"});
+}
+
+// On the calling thread: opens `keypad` and keys Esc with no pause into it, while nobody reads it,
+// until a write breaks off inside a frame.
+bool tear(const PtyPair& keypad, const PtyPair& reader) {
+  if (open_keypad(keypad.path(), reader) != 4) return false;
+  std::int32_t broke = 0;
+  for (int i = 0; i < 100000 && broke == 0; ++i)
+    broke = call_status("tkw_hao_return", {"0"});
+  return broke == TKW_ERROR_PORT_IO;
+}
+
+// A keypad emulator A quits after a frame was torn into it, and a new one, B, starts: B receives
+// only its own whole frames, whether A quit while the library still had its port open or after the
+// library let go of it. Until the library has seen A's line hang up it keeps that line open, so B
+// cannot get A's number; once it has seen it, B may get the number and is still owed nothing.
+TEST(CAbi, AKeypadEmulatorStartedAfterAnotherQuitGetsOnlyItsOwnFrames) {
+  enum class Order { a_quits_first, library_lets_go_first, thread_ends_first, hang_up_seen };
+  const struct {
+    const char* name;
+    Order order;
+    std::int16_t let_go;  // what the tkw_init that let go of A answered (the reader alone: 2)
+  } rows[] = {
+      {"A quits while its port is open, then tkw_init finds it gone", Order::a_quits_first, 2},
+      {"tkw_init opens another keypad, then A quits", Order::library_lets_go_first, 4},
+      {"the thread that tore the frame ends, then A quits", Order::thread_ends_first, 0},
+      {"A quits and a tkw_init on another keypad sees it hung up", Order::hang_up_seen, 4},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    PtyPair reader;
+    reader.make_raw();
+    std::unique_ptr<PtyPair> a = start_emulator();
+    const std::unique_ptr<PtyPair> other = start_emulator();
+    const std::string a_path = a->path();
+    bool torn = false;
+    std::int16_t let_go = 0;
+    std::thread first([&] {
+      torn = tear(*a, reader);
+      switch (row.order) {
+        case Order::a_quits_first:
+          a.reset();
+          let_go = open_keypad(a_path, reader);
+          break;
+        case Order::library_lets_go_first:
+          let_go = open_keypad(other->path(), reader);
+          a.reset();
+          break;
+        case Order::thread_ends_first:
+          break;
+        case Order::hang_up_seen:
+          let_go = open_keypad(other->path(), reader);
+          a.reset();
+          open_keypad(other->path(), reader);
+          break;
+      }
+    });
+    first.join();
+    a.reset();
+    ASSERT_TRUE(torn);
+    EXPECT_EQ(let_go, row.let_go);
+
+    const std::unique_ptr<PtyPair> b = start_emulator();
+    if (row.order != Order::hang_up_seen) {
+      EXPECT_NE(b->path(), a_path) << "A's line is held";
+    }
+    std::int16_t answers[2] = {};
+    std::thread second([&] {
+      answers[0] = open_keypad(b->path(), reader);
+      answers[1] = call_number("tkw_hao_return", {"0"});
+    });
+    second.join();
+    EXPECT_EQ(std::vector<std::int16_t>(answers, answers + 2), (std::vector<std::int16_t>{4, 1}));
+    EXPECT_EQ(b->receive(16, std::chrono::milliseconds(300)),
+              (std::vector<std::uint8_t>{0x0E, 0x2B, 0x0E}))
+        << (b->path() == a_path ? "B got A's number" : "B got a number of its own");
+  }
+}
+
+// A keypad emulator that stays receives the rest of the torn frame once, at the next tkw_init on
+// its line, whether the library kept its port open meanwhile or let go of it; after that the
+// library keeps nothing of its line open once it closes the port.
+TEST(CAbi, AKeypadEmulatorThatStaysGetsTheRestOnceAtTheNextInit) {
+  for (const bool let_go_first : {false, true}) {
+    SCOPED_TRACE(let_go_first ? "the library let go of it first" : "its port stayed open");
+    PtyPair reader;
+    reader.make_raw();
+    const std::unique_ptr<PtyPair> a = start_emulator();
+    const std::unique_ptr<PtyPair> other = start_emulator();
+    bool torn = false;
+    std::vector<std::uint8_t> line_a;
+    std::int16_t answers[3] = {};
+    std::thread host([&] {
+      torn = tear(*a, reader);
+      line_a = a->receive(1 << 20, std::chrono::milliseconds(300));
+      if (let_go_first) open_keypad(other->path(), reader);
+      answers[0] = open_keypad(a->path(), reader);
+      answers[1] = call_number("tkw_hao_return", {"0"});
+      answers[2] = open_keypad(other->path(), reader);
+    });
+    host.join();
+    ASSERT_TRUE(torn);
+    EXPECT_EQ(std::vector<std::int16_t>(answers, answers + 3),
+              (std::vector<std::int16_t>{4, 1, 4}));
+    const std::vector<std::uint8_t> after = a->receive(1 << 20, std::chrono::milliseconds(300));
+    line_a.insert(line_a.end(), after.begin(), after.end());
+    ASSERT_EQ(line_a.size() % 3, 0u) << line_a.size() << " bytes";
+    for (std::size_t i = 0; i < line_a.size(); i += 3) {
+      ASSERT_EQ(std::vector<std::uint8_t>(line_a.begin() + i, line_a.begin() + i + 3),
+                (std::vector<std::uint8_t>{0x0E, 0x2B, 0x0E}))
+          << "frame at byte " << i;
+    }
+    pollfd closed{a->master(), 0, 0};
+    EXPECT_EQ(::poll(&closed, 1, 0), 1);
+    EXPECT_TRUE(closed.revents & POLLHUP) << "nobody has A's line open";
   }
 }
 

@@ -33,13 +33,20 @@ class PtyPair {
   PtyPair(const PtyPair&) = delete;
   PtyPair& operator=(const PtyPair&) = delete;
   ~PtyPair() {
-    ::close(slave_);
+    if (slave_ >= 0) ::close(slave_);
     ::close(master_);
   }
 
   int master() const { return master_; }
   // The test's own descriptor of the line the component opens: it shows the line's settings.
   int slave() const { return slave_; }
+  // Lets go of the test's own descriptor of the line, as an emulator that keeps only the master:
+  // once the master is closed and nobody else has the line open, its number is free for the next
+  // pseudo-terminal.
+  void close_slave() {
+    ::close(slave_);
+    slave_ = -1;
+  }
   const std::string& path() const { return path_; }
 
   // Raw before the component opens the line, so that nothing written to the master is echoed back.
