@@ -272,6 +272,16 @@ TEST(CAbi, NoPortTakesAStandardDescriptor) {
   EXPECT_EQ(reader.receive(16, std::chrono::milliseconds(200)), std::vector<std::uint8_t>{});
 }
 
+// Everything a keypad line received is whole Esc frames: a torn frame's rest completed its frame.
+void expect_whole_esc_frames(const std::vector<std::uint8_t>& line) {
+  ASSERT_EQ(line.size() % 3, 0u) << line.size() << " bytes";
+  for (std::size_t i = 0; i < line.size(); i += 3) {
+    ASSERT_EQ(std::vector<std::uint8_t>(line.begin() + i, line.begin() + i + 3),
+              (std::vector<std::uint8_t>{0x0E, 0x2B, 0x0E}))
+        << "frame at byte " << i;
+  }
+}
+
 // A thread keys Esc with no pause into device A, which nobody reads, until a write breaks off (a
 // pseudo-terminal takes 20480 bytes, so the last frame is torn after its second byte), and ends.
 // Another thread points that port number at device B and opens A under another number: B receives
@@ -311,12 +321,7 @@ TEST(CAbi, TheRestOfATornFrameGoesToItsOwnDeviceWhateverThreadOpensIt) {
             (std::vector<std::uint8_t>{0x0E, 0x2B, 0x0E}));
   const std::vector<std::uint8_t> after = a.receive(1 << 20, std::chrono::milliseconds(300));
   line_a.insert(line_a.end(), after.begin(), after.end());
-  ASSERT_EQ(line_a.size() % 3, 0u) << line_a.size() << " bytes";
-  for (std::size_t i = 0; i < line_a.size(); i += 3) {
-    ASSERT_EQ(std::vector<std::uint8_t>(line_a.begin() + i, line_a.begin() + i + 3),
-              (std::vector<std::uint8_t>{0x0E, 0x2B, 0x0E}))
-        << "frame at byte " << i;
-  }
+  expect_whole_esc_frames(line_a);
 }
 
 // A keypad emulator that made its own pseudo-terminal and keeps only the master: when it quits, its
@@ -440,12 +445,7 @@ TEST(CAbi, AKeypadEmulatorThatStaysGetsTheRestOnceAtTheNextInit) {
               (std::vector<std::int16_t>{4, 1, 4}));
     const std::vector<std::uint8_t> after = a->receive(1 << 20, std::chrono::milliseconds(300));
     line_a.insert(line_a.end(), after.begin(), after.end());
-    ASSERT_EQ(line_a.size() % 3, 0u) << line_a.size() << " bytes";
-    for (std::size_t i = 0; i < line_a.size(); i += 3) {
-      ASSERT_EQ(std::vector<std::uint8_t>(line_a.begin() + i, line_a.begin() + i + 3),
-                (std::vector<std::uint8_t>{0x0E, 0x2B, 0x0E}))
-          << "frame at byte " << i;
-    }
+    expect_whole_esc_frames(line_a);
     pollfd closed{a->master(), 0, 0};
     EXPECT_EQ(::poll(&closed, 1, 0), 1);
     EXPECT_TRUE(closed.revents & POLLHUP) << "nobody has A's line open";
