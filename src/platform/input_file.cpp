@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/error.h"
+#include "platform/poll_one.h"
 
 namespace tkw::platform {
 
@@ -19,9 +20,7 @@ namespace {
 
 void wait_until_readable(int fd) {
   pollfd readable{fd, POLLIN, 0};
-  while (::poll(&readable, 1, -1) < 0) {
-    if (errno != EINTR) fail(errno);
-  }
+  if (poll_one(readable, -1) < 0) fail(errno);
 }
 
 }  // namespace

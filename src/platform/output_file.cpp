@@ -5,16 +5,15 @@
 
 #include <cerrno>
 
+#include "platform/poll_one.h"
+
 namespace tkw::platform {
 
 namespace {
 
 bool wait_until_writable(int fd) {
   pollfd writable{fd, POLLOUT, 0};
-  while (::poll(&writable, 1, -1) < 0) {
-    if (errno != EINTR) return false;
-  }
-  return true;
+  return poll_one(writable, -1) >= 0;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/error.h"
+#include "platform/poll_one.h"
 
 namespace tkw::platform {
 
@@ -112,10 +113,7 @@ class PosixLineHold final : public LineHold {
   // stays held.
   bool hung_up() override {
     pollfd p{fd_, 0, 0};
-    while (::poll(&p, 1, 0) < 0) {
-      if (errno != EINTR) return false;
-    }
-    return (p.revents & POLLHUP) != 0;
+    return poll_one(p, 0) > 0 && (p.revents & POLLHUP) != 0;
   }
 
  private:
