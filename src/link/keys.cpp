@@ -31,6 +31,21 @@ const KeyRow* find_code(std::uint8_t code, bool extended) {
   return nullptr;
 }
 
+// The rest of a frame cut short, owed to the port's device. A line that has already hung up is
+// owed nothing: nobody holds the frame's start any more. The rest is the point and the hold only
+// guards the line's number, so a line that cannot be held is still owed the rest.
+void keep_rest(const Keypad& keypad, std::span<const std::uint8_t> rest, std::int16_t pause) {
+  std::unique_ptr<platform::LineHold> line;
+  try {
+    line = keypad.port.hold();
+  } catch (const Error&) {
+    // No descriptor left to hold it with: the rest goes unguarded.
+  }
+  if (line && line->hung_up()) return;
+  keypad.torn.keep(keypad.port.device_id(),
+                   TornFrame{platform::Bytes(rest.begin(), rest.end()), pause, std::move(line)});
+}
+
 // Writes a frame's bytes, or the rest of a torn one (`begun`), one write a byte: the keypad
 // emulator reads the frame byte by byte. Then the key's pause, counted from the moment the last
 // byte has been written: the emulator sees the key when its frame is complete, so however long
@@ -45,9 +60,7 @@ void write_frame(const Keypad& keypad, std::span<const std::uint8_t> bytes, bool
       if (begun || i > 0) {
         // The keypad now holds part of a frame; the next key would complete it into another key.
         keypad.port.stop_writes(error.what());
-        keypad.torn.keep(
-            keypad.port.device_id(),
-            TornFrame{platform::Bytes(bytes.begin() + i, bytes.end()), pause, keypad.port.hold()});
+        keep_rest(keypad, bytes.subspan(i), pause);
       }
       throw;
     }
@@ -84,19 +97,27 @@ void press(const Keypad& keypad, Key key, std::int16_t yanchi) {
   write_frame(keypad, frame, false, static_cast<std::int16_t>(pause));
 }
 
+void TornFrames::forget_hung_up_locked() {
+  std::erase_if(owed_, [](const auto& owed) {
+    const std::unique_ptr<platform::LineHold>& line = owed.second.line;
+    return line && line->hung_up();
+  });
+}
+
 void TornFrames::forget_hung_up() {
-  std::erase_if(owed_, [](const auto& owed) { return owed.second.line->hung_up(); });
+  const std::lock_guard lock(mutex_);
+  forget_hung_up_locked();
 }
 
 void TornFrames::keep(platform::DeviceId device, TornFrame frame) {
   const std::lock_guard lock(mutex_);
-  forget_hung_up();
+  forget_hung_up_locked();
   owed_.insert_or_assign(device, std::move(frame));
 }
 
 std::optional<TornFrame> TornFrames::take(platform::DeviceId device) {
   const std::lock_guard lock(mutex_);
-  forget_hung_up();
+  forget_hung_up_locked();
   const auto found = owed_.find(device);
   if (found == owed_.end()) return std::nullopt;
   TornFrame frame = std::move(found->second);

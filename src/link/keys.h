@@ -98,17 +98,19 @@ Key digit_key(int digit);
 struct TornFrame {
   platform::Bytes rest;
   std::int16_t pause = 0;  // the key's pause, owed after the rest as after any frame
-  // The line the frame was torn on, held open (never null): its number stays that line's for as
-  // long as the rest is owed.
+  // The line the frame was torn on, held open so that its number stays that line's for as long as
+  // the rest is owed; null when the line could not be held (no descriptor left), as the rest is
+  // still owed.
   std::unique_ptr<platform::LineHold> line;
 };
 
 // The rests of torn frames, each owed to the device that holds its frame's start, whatever port
 // number or path opens that device next, and only while it is the same line: a rest whose line
 // hung up (its emulator or adapter gone) is forgotten, and until then its held line keeps the
-// number from passing to a new device. A device is one line for every thread of the process, and
-// its rest stays owed after the link that tore the frame is gone: the C ABI keeps one set for the
-// process (of_process()). Safe to use from any thread.
+// number from passing to a new device. A rest whose line could not be held is never seen to hang
+// up: it stays owed until that device is opened again. A device is one line for every thread of the
+// process, and its rest stays owed after the link that tore the frame is gone: the C ABI keeps one
+// set for the process (of_process()). Safe to use from any thread.
 class TornFrames {
  public:
   // Keeps the rest owed to `device`, in place of any rest it was owed before.
@@ -116,11 +118,13 @@ class TornFrames {
   // The rest owed to `device`, which is no longer kept; nothing when none is owed or its line has
   // hung up.
   std::optional<TornFrame> take(platform::DeviceId device);
+  // Lets go of every rest whose line has hung up, and of its line.
+  void forget_hung_up();
   static TornFrames& of_process();
 
  private:
-  // Lets go of every rest whose line has hung up; with the mutex held.
-  void forget_hung_up();
+  // forget_hung_up() with the mutex held.
+  void forget_hung_up_locked();
 
   std::mutex mutex_;
   std::map<platform::DeviceId, TornFrame> owed_;
@@ -146,7 +150,8 @@ struct Keypad {
 // wait) comes after it. Throws overflow when an arrow's pause leaves the 16-bit range, before any
 // byte. A write that fails after the frame's first byte leaves the frame torn: the rest is kept in
 // `keypad.torn`, owed to the port's device, whose line is held, and the port takes no more writes
-// until it is opened again.
+// until it is opened again. A line that has already hung up is owed nothing. Throws the write's
+// error.
 void press(const Keypad& keypad, Key key, std::int16_t yanchi);
 
 // On a keypad port just opened: when its device holds the start of a torn frame, writes the rest of

@@ -77,11 +77,12 @@ class TerminalLink {
   TornFrames& torn_frames_;
 };
 
-// Closes both ports, once each has let out what was written to it (for a second at the most), then
-// sets up and opens the slip-reader port and then the keypad port. A keypad port opened on a device
-// that a failing write left in the middle of a frame first finishes that frame; when that fails
-// again the port still counts as opened, and its writes fail until it is opened again. Bit 0 of the
-// result: the slip-reader port opened; bit 1: the keypad port opened. Never throws.
+// Closes both ports, once each has let out what was written to it (for a second at the most), lets
+// go of every torn frame whose line has hung up, then sets up and opens the slip-reader port and
+// then the keypad port. A keypad port opened on a device that a failing write left in the middle of
+// a frame first finishes that frame; when that fails again the port still counts as opened, and its
+// writes fail until it is opened again. Bit 0 of the result: the slip-reader port opened; bit 1:
+// the keypad port opened. Never throws.
 std::int16_t init_com_m1cd(TerminalLink& terminal, std::int16_t com_port1, std::int16_t com_port3);
 
 // The receive event of the slip-reader port, the completion poll (Timer2) and the seconds tick

@@ -47,7 +47,10 @@ class FakeDevice final : public platform::SerialDevice {
   }
 
   void set_confidential(bool confidential) override { confidential_ = confidential; }
-  std::unique_ptr<platform::LineHold> hold() override { return std::make_unique<FakeHold>(wire_); }
+  std::unique_ptr<platform::LineHold> hold() override {
+    if (wire_.fail_holds) throw Error(ErrorKind::port_io, "cannot hold the line");
+    return std::make_unique<FakeHold>(wire_);
+  }
 
   std::size_t read(std::span<std::uint8_t> into) override {
     std::size_t got = 0;

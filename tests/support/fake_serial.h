@@ -63,6 +63,8 @@ class FakeWire {
   bool hung_up = false;
   // How many holds on this line are alive.
   int holds = 0;
+  // Holding the line throws port_io, as when no descriptor is left to hold it with.
+  bool fail_holds = false;
 
  private:
   friend class FakeDevice;

@@ -258,9 +258,12 @@ struct TwoKeypads {
   // A's far side goes away for good and a new device comes up under A's id, reached as A was, as a
   // pseudo-terminal made later may get the number of one that closed.
   void replace_a() {
+    a_goes_away();
+    rig.serial.renew(a);
+  }
+  void a_goes_away() {
     old_a = &rig.serial.wire(a);
     old_a->hung_up = true;
-    rig.serial.renew(a);
   }
   int holds() { return rig.serial.wire(a).holds + rig.serial.wire(b).holds; }
 
@@ -366,6 +369,25 @@ TEST(TornFrame, ItIsForgottenOnceItsLineHangsUp) {
          t.replace_a();
        },
        {}},
+      {"A went away, and a tkw_init that could not open it let go of it",
+       [](TwoKeypads& t) {
+         t.tear(3, "tkw_hao_return");
+         t.a_goes_away();
+         EXPECT_EQ(t.rig.call("tkw_init", {"3", "2"}), control::Value(std::int16_t{2}));
+         EXPECT_EQ(t.old_a->holds, 0);
+         t.rig.serial.renew(TwoKeypads::a);
+       },
+       {}},
+      {"A hung up in the middle of a key: nothing is owed or held",
+       [](TwoKeypads& t) {
+         t.init(3);
+         FakeWire& a = t.rig.serial.wire(TwoKeypads::a);
+         a.on_write = [&t](const Bytes&) { t.a_goes_away(); };
+         EXPECT_EQ(error_of([&] { t.rig.call("tkw_hao_return", {"10"}); }), ErrorKind::port_io);
+         EXPECT_EQ(a.holds, 0);
+         t.rig.serial.renew(TwoKeypads::a);
+       },
+       {}},
       {"B, torn too, is still owed its rest",
        [](TwoKeypads& t) {
          t.tear(3, "tkw_hao_return");
@@ -406,6 +428,25 @@ TEST_F(KeysTest, ATornFrameThatCannotBeFinishedStaysOwedToItsLine) {
   EXPECT_EQ(wire.written(), (Bytes{0x0E, 0x2B, 0x0E, 0x0E, 0x2B, 0x0E}));
   EXPECT_EQ(rig.keypad.keys(), (std::vector<std::string>{"Esc", "Esc"}));
   EXPECT_EQ(wire.holds, 0);
+}
+
+// The rest of the frame is what the keypad needs; the hold only keeps the line's number. A line
+// that cannot be held (no descriptor left) is still owed the rest, and the key fails with the
+// write's own error.
+TEST_F(KeysTest, ATornFrameWhoseLineCannotBeHeldIsStillFinished) {
+  FakeWire& wire = rig.serial.wire(keypad_port);
+  wire.bytes_before_one_failure = 2;
+  wire.fail_holds = true;
+  const std::optional<Error> error = error_thrown_by([&] { rig.call("tkw_hao_return", {"10"}); });
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->kind(), ErrorKind::port_io);
+  EXPECT_STREQ(error->what(), "write failed");
+  EXPECT_EQ(wire.holds, 0);
+
+  EXPECT_EQ(rig.call("tkw_init", {"1", "2"}), control::Value(std::int16_t{4}));
+  rig.call("tkw_hao_return", {"10"});
+  EXPECT_EQ(wire.written(), (Bytes{0x0E, 0x2B, 0x0E, 0x0E, 0x2B, 0x0E}));
+  EXPECT_EQ(rig.keypad.keys(), (std::vector<std::string>{"Esc", "Esc"}));
 }
 
 TEST_F(KeysTest, AWriteFailingBetweenFramesLeavesThePortWorking) {
