@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -351,21 +352,35 @@ bool tear(const PtyPair& keypad, const PtyPair& reader) {
   return broke == TKW_ERROR_PORT_IO;
 }
 
+// Whether the process has a descriptor open on the terminal at `path`, whose node may be gone.
+bool has_open(const std::string& path) {
+  for (const std::filesystem::directory_entry& fd :
+       std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code gone;
+    const std::string target = std::filesystem::read_symlink(fd.path(), gone).string();
+    if (target == path || target == path + " (deleted)") return true;
+  }
+  return false;
+}
+
 // A keypad emulator A quits after a frame was torn into it, and a new one, B, starts: B receives
 // only its own whole frames, whether A quit while the library still had its port open or after the
-// library let go of it. Until the library has seen A's line hang up it keeps that line open, so B
-// cannot get A's number; once it has seen it, B may get the number and is still owed nothing.
+// library let go of it. Until a tkw_init has run since A's line hung up the library keeps that line
+// open, so B cannot get A's number; after that, B may get the number and is still owed nothing.
 TEST(CAbi, AKeypadEmulatorStartedAfterAnotherQuitGetsOnlyItsOwnFrames) {
   enum class Order { a_quits_first, library_lets_go_first, thread_ends_first, hang_up_seen };
   const struct {
     const char* name;
     Order order;
-    std::int16_t let_go;  // what the tkw_init that let go of A answered (the reader alone: 2)
+    std::int16_t
+        let_go;  // what the tkw_init that let go of A's port answered (the reader alone: 2)
+    bool held;   // the library still has A's line open when B starts
   } rows[] = {
-      {"A quits while its port is open, then tkw_init finds it gone", Order::a_quits_first, 2},
-      {"tkw_init opens another keypad, then A quits", Order::library_lets_go_first, 4},
-      {"the thread that tore the frame ends, then A quits", Order::thread_ends_first, 0},
-      {"A quits and a tkw_init on another keypad sees it hung up", Order::hang_up_seen, 4},
+      {"A quits while its port is open, then tkw_init finds it gone", Order::a_quits_first, 2,
+       false},
+      {"tkw_init opens another keypad, then A quits", Order::library_lets_go_first, 4, true},
+      {"the thread that tore the frame ends, then A quits", Order::thread_ends_first, 0, true},
+      {"A quits and a tkw_init on another keypad sees it hung up", Order::hang_up_seen, 4, false},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -401,10 +416,9 @@ TEST(CAbi, AKeypadEmulatorStartedAfterAnotherQuitGetsOnlyItsOwnFrames) {
     ASSERT_TRUE(torn);
     EXPECT_EQ(let_go, row.let_go);
 
+    EXPECT_EQ(has_open(a_path), row.held);
     const std::unique_ptr<PtyPair> b = start_emulator();
-    if (row.order != Order::hang_up_seen) {
-      EXPECT_NE(b->path(), a_path) << "A's line is held";
-    }
+    if (row.held) EXPECT_NE(b->path(), a_path) << "A's line is held";
     std::int16_t answers[2] = {};
     std::thread second([&] {
       answers[0] = open_keypad(b->path(), reader);
