@@ -49,8 +49,12 @@ bool OutputFile::write_held() {
     if (n > 0) {
       next += n;
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (!wait_until_writable(fd_)) return false;
+      if (!wait_until_writable(fd_)) {
+        failure_ = errno;
+        return false;
+      }
     } else if (n == 0 || errno != EINTR) {
+      failure_ = n == 0 ? EIO : errno;
       return false;
     }
   }

@@ -18,6 +18,10 @@ class OutputFile final : public std::streambuf {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
+  // Why the last write that failed did: its errno (EIO when the descriptor took nothing and gave no
+  // reason), 0 while none has failed. For the message of a stream that failed.
+  int failure() const { return failure_; }
+
  protected:
   // Write out all that is held. While the descriptor takes nothing more they wait, even when
   // whoever made it made it non-blocking, so that only a failed write fails them (its reader gone,
@@ -29,6 +33,7 @@ class OutputFile final : public std::streambuf {
   bool write_held();
 
   int fd_;
+  int failure_ = 0;
   std::array<char, 64 * 1024> buffer_;
 };
 

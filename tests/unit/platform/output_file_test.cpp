@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <ostream>
@@ -96,21 +97,29 @@ TEST(OutputFile, AReaderThatGoesAwayWhileItWaitsFailsTheStream) {
   EXPECT_FALSE(pipe.written);
 }
 
-TEST(OutputFile, AWriteThatFailsFailsTheStream) {
+TEST(OutputFile, AWriteThatFailsFailsTheStreamAndKeepsWhy) {
   std::signal(SIGPIPE, SIG_IGN);
   int ends[2];
   ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
   ::close(ends[0]);
   const int read_only = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   ASSERT_GE(read_only, 0);
-  for (const int fd : {ends[1], read_only}) {  // its reader gone; not open for writing
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  const struct {
+    int fd;
+    int failure;
+  } rows[] = {{ends[1], EPIPE}, {read_only, EBADF}, {full, ENOSPC}};
+  for (const auto& row : rows) {
     {
-      platform::OutputFile file(fd);
+      platform::OutputFile file(row.fd);
       std::ostream out(&file);
+      EXPECT_EQ(file.failure(), 0);
       out << "answer\n" << std::flush;
-      EXPECT_FALSE(out) << fd;
+      EXPECT_FALSE(out) << row.fd;
+      EXPECT_EQ(file.failure(), row.failure) << row.fd;
     }
-    ::close(fd);
+    ::close(row.fd);
   }
 }
 
