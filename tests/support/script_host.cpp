@@ -82,7 +82,7 @@ ScriptHostRun::ScriptHostRun(const std::string& program, ScriptHostOptions optio
     if (!replaced) env.emplace_back(text);
   }
 
-  int in[2], out[2], err[2];
+  int in[2], out[2] = {-1, -1}, err[2];
   if (options.input == ScriptInput::pty) {
     input_pty_.emplace().make_raw();
     in[0] = input_pty_->slave();
@@ -91,7 +91,9 @@ ScriptHostRun::ScriptHostRun(const std::string& program, ScriptHostOptions optio
     check(::pipe2(in, O_CLOEXEC) == 0, "pipe");
     if (options.input == ScriptInput::nonblocking_pipe) ::fcntl(in[0], F_SETFL, O_NONBLOCK);
   }
-  check(::pipe2(out, O_CLOEXEC) == 0, "pipe");
+  if (!options.output_file) check(::pipe2(out, O_CLOEXEC) == 0, "pipe");
+  // Gone before the program starts, so that even its first write meets a pipe without a reader.
+  if (options.close_answers) close_fd(out[0]);
   check(::pipe2(err, O_CLOEXEC) == 0, "pipe");
   if (options.nonblocking_outputs) {
     ::fcntl(out[1], F_SETFL, O_NONBLOCK);
@@ -103,6 +105,8 @@ ScriptHostRun::ScriptHostRun(const std::string& program, ScriptHostOptions optio
   for (int fd = 0; fd <= 2; ++fd) {
     if (std::find(options.closed.begin(), options.closed.end(), fd) != options.closed.end()) {
       posix_spawn_file_actions_addclose(&actions, fd);
+    } else if (fd == 1 && options.output_file) {
+      posix_spawn_file_actions_addopen(&actions, fd, options.output_file->c_str(), O_WRONLY, 0);
     } else {
       posix_spawn_file_actions_adddup2(&actions, ends[fd], fd);
     }
@@ -128,7 +132,7 @@ ScriptHostRun::ScriptHostRun(const std::string& program, ScriptHostOptions optio
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (!input_pty_) ::close(in[0]);
-  ::close(out[1]);
+  close_fd(out[1]);
   ::close(err[1]);
   input_ = input_pty_ ? -1 : in[1];
   output_ = out[0];
@@ -138,10 +142,9 @@ ScriptHostRun::ScriptHostRun(const std::string& program, ScriptHostOptions optio
     errno = spawned;
     check(false, "posix_spawn");
   }
-  ::fcntl(output_, F_SETFL, O_NONBLOCK);
+  if (output_ >= 0) ::fcntl(output_, F_SETFL, O_NONBLOCK);
   ::fcntl(error_output_, F_SETFL, O_NONBLOCK);
   if (options.close_errors) close_fd(error_output_);
-  if (options.close_answers) close_fd(output_);
   // A script host that dies must not kill the test with SIGPIPE on the next send().
   ::signal(SIGPIPE, SIG_IGN);
 }

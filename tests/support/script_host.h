@@ -55,7 +55,9 @@ struct ScriptHostOptions {
   std::vector<std::string> env{};   // "NAME=value" entries added to the environment
   bool ports = true;                // false: no ptys and no --port options
   bool close_errors = false;        // true: nobody reads standard error
-  bool close_answers = false;       // true: nobody reads standard output
+  bool close_answers = false;       // true: nobody reads standard output, from before it starts
+  // standard output opened for writing on this file instead of a pipe (output() stays empty)
+  std::optional<std::string> output_file{};
   // true: standard output and error are pipes that the program writes without blocking, as an
   // event-loop host hands them over
   bool nonblocking_outputs = false;
