@@ -5,6 +5,7 @@
 // malformed, an answer could not be written, standard output was closed at start or the script
 // could not be read, 2 for a command line it cannot run.
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -120,14 +121,21 @@ int main(int argc, char** argv) {
       devices.ports_.map_port(port.port, std::move(port.path));
     }
   } catch (const CLI::Success& e) {  // --help or --version
+    const char* const text =
+        dynamic_cast<const CLI::CallForVersion*>(&e) != nullptr ? "the version" : "the help";
     if (missing->output) {
-      const bool version = dynamic_cast<const CLI::CallForVersion*>(&e) != nullptr;
-      errors << "tkwocx: standard output is closed; " << (version ? "the version" : "the help")
-             << " was not written\n"
+      errors << "tkwocx: standard output is closed; " << text << " was not written\n" << std::flush;
+      return exit_failed;
+    }
+    const int status = app.exit(e, output, errors);
+    if (!output.flush()) {
+      errors << "tkwocx: " << text
+             << " was not written to standard output: " << std::strerror(output_file->failure())
+             << '\n'
              << std::flush;
       return exit_failed;
     }
-    return app.exit(e, output, errors);
+    return status;
   } catch (const CLI::ParseError& e) {
     errors << "tkwocx: " << e.what() << "\nRun with --help for the options.\n" << std::flush;
     return exit_usage;

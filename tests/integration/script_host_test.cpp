@@ -161,19 +161,48 @@ TEST(ScriptHostEndToEnd, TheHelpEndsWithTheExitStatusesAndTheReference) {
       << help;
 }
 
-// tkwocx --help >&-: the text would go nowhere, and the exit status says so.
-TEST(ScriptHostEndToEnd, HelpAndVersionWithStandardOutputClosedFail) {
+// tkwocx --help >&-, >/dev/full or | a reader gone: the text went nowhere, and the exit status and
+// one line on standard error say so.
+TEST(ScriptHostEndToEnd, HelpAndVersionThatCannotBeWrittenFail) {
   const struct {
-    std::string option;
-    std::string errors;
+    std::string where;
+    ScriptHostOptions options;
+    std::string help_errors;
+    std::string version_errors;
   } rows[] = {
-      {"--help", "tkwocx: standard output is closed; the help was not written\n"},
-      {"--version", "tkwocx: standard output is closed; the version was not written\n"},
+      {"closed",
+       {.closed = {1}},
+       "tkwocx: standard output is closed; the help was not written\n",
+       "tkwocx: standard output is closed; the version was not written\n"},
+      {"/dev/full",
+       {.output_file = "/dev/full"},
+       "tkwocx: the help was not written to standard output: No space left on device\n",
+       "tkwocx: the version was not written to standard output: No space left on device\n"},
+      {"a pipe whose reader is gone",
+       {.close_answers = true},
+       "tkwocx: the help was not written to standard output: Broken pipe\n",
+       "tkwocx: the version was not written to standard output: Broken pipe\n"},
+      {"a pipe", {}, "", ""},
   };
   for (const auto& row : rows) {
-    ScriptHostRun host(TKW_SCRIPT_HOST, {.args = {row.option}, .ports = false, .closed = {1}});
-    EXPECT_EQ(host.finish(), 1) << row.option;
-    EXPECT_EQ(host.errors(), row.errors);
+    const struct {
+      std::string option;
+      std::string errors;
+      std::string out_start;
+    } options[] = {{"--help", row.help_errors, "Calls the terminal-entry control"},
+                   {"--version", row.version_errors, "tkwocx 0.1.0\n"}};
+    for (const auto& option : options) {
+      ScriptHostOptions run = row.options;
+      run.args = {option.option};
+      run.ports = false;
+      ScriptHostRun host(TKW_SCRIPT_HOST, run);
+      const bool written = option.errors.empty();
+      EXPECT_EQ(host.finish(), written ? 0 : 1) << option.option << " to " << row.where;
+      EXPECT_EQ(host.errors(), option.errors) << option.option << " to " << row.where;
+      if (written) {
+        EXPECT_TRUE(host.output().starts_with(option.out_start)) << host.output();
+      }
+    }
   }
 }
 
