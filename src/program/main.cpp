@@ -3,7 +3,8 @@
 //
 // Exit status: 0 when every line was well-formed and every answer written, 1 when a line was
 // malformed, an answer could not be written, standard output was closed at start or the script
-// could not be read, 2 for a command line it cannot run.
+// could not be read, 2 for a command line it cannot run. --help and --version exit 0, or 1 when
+// their text could not be written.
 #include <csignal>
 #include <cstring>
 #include <memory>
