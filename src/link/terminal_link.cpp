@@ -78,7 +78,7 @@ std::int16_t init_com_m1cd(TerminalLink& terminal, std::int16_t com_port1, std::
   close_both(terminal);
   // A line that hung up is owed nothing, and holding it would keep its number (a pseudo-terminal's,
   // a replugged adapter's) from the device that comes up next, whatever opens now.
-  terminal.keypad().torn.forget_hung_up();
+  terminal.torn_frames_.forget_hung_up();
 
   platform::SerialPort& slips = terminal.MSComm2;
   const bool slips_open = set_up_port(slips, [&] {

@@ -66,6 +66,8 @@ class TerminalLink {
   WorkingState state;
 
  private:
+  friend std::int16_t init_com_m1cd(TerminalLink& terminal, std::int16_t com_port1,
+                                    std::int16_t com_port3);
   friend void on_slip_reader_receive(TerminalLink& terminal);
   friend void on_completion_poll(TerminalLink& terminal);
   friend void on_seconds_tick(TerminalLink& terminal, std::int64_t ticks);
